@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quind::test {
+
+struct FindQuindResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// Runs the built FindQuind with ARGUMENTS and XDG_CONFIG_HOME set to CONFIGHOME; WORKDIR holds the
+// captured output.
+FindQuindResult RunFindQuind(const std::vector<std::string>& arguments,
+                             const std::filesystem::path& configHome, const std::filesystem::path& workDir);
+
+} // namespace quind::test
