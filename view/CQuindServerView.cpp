@@ -38,9 +38,12 @@ QString ScriptString(const QUrl& url) {
 CQuindServerView::CQuindServerView(ViewState& state, QWidget* parent)
     : QWebEngineView(parent), state_(state), page_(new HelpPage(this)) {
     setPage(page_);
-    connect(page_, &QWebEnginePage::loadStarted, this, [this] { loading_ = true; });
+    connect(page_, &QWebEnginePage::loadStarted, this, [this] {
+        awaitingStart_ = false;
+        loading_ = true;
+    });
     connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
-        loading_ = false;
+        loading_ = awaitingStart_; // the end of an earlier load does not end one asked for since
         if (!ok) {
             OnNavigateComplete2(page_->requestedUrl()); // no document of its own reports a failed load
         }
@@ -93,8 +96,8 @@ void CQuindServerView::applyTextSize() {
 }
 
 void CQuindServerView::OnNavigateComplete2(const QUrl& url) {
-    const std::string title = WindowTitleFor(url.toString().toStdString(), quind::LoadedSearchFileCount(),
-                                             state_.CurrentApiDir);
+    const std::string title =
+        WindowTitleFor(url.toString().toStdString(), quind::LoadedSearchFileCount(), state_.CurrentApiDir);
     window()->setWindowTitle(QString::fromStdString(title));
     emit navigationCompleted(url);
 }
@@ -105,14 +108,19 @@ void CQuindServerView::navigate(const QUrl& url, const QString& targetFrame, boo
     } else if (noHistory && !page_->url().isEmpty()) {
         replacePage(url);
     } else {
-        loading_ = true;
+        expectLoad();
         load(url);
     }
 }
 
+void CQuindServerView::expectLoad() {
+    awaitingStart_ = true;
+    loading_ = true;
+}
+
 void CQuindServerView::replacePage(const QUrl& url) {
     // Replacing the current entry is as close as the engine comes to a load without a history entry.
-    loading_ = true;
+    expectLoad();
     QPointer<CQuindServerView> self(this);
     page_->runJavaScript(QStringLiteral("location.replace(%1); true;").arg(ScriptString(url)),
                          QWebEngineScript::ApplicationWorld, [self, url](const QVariant& done) {
@@ -142,10 +150,10 @@ void CQuindServerView::navigateFrame(const QUrl& url, const QString& frame) {
     return true;
 })(%1, %2);)");
     QPointer<CQuindServerView> self(this);
-    page_->runJavaScript(kScript.arg(ScriptString(url), ScriptString(frame)), QWebEngineScript::ApplicationWorld,
-                         [self, url](const QVariant& found) {
+    page_->runJavaScript(kScript.arg(ScriptString(url), ScriptString(frame)),
+                         QWebEngineScript::ApplicationWorld, [self, url](const QVariant& found) {
                              if (self && !found.toBool()) {
-                                 self->loading_ = true;
+                                 self->expectLoad();
                                  self->load(url);
                              }
                          });
@@ -156,7 +164,11 @@ void CQuindServerView::pump() {
         return;
     }
     QEventLoop wait;
-    connect(page_, &QWebEnginePage::loadFinished, &wait, &QEventLoop::quit);
+    connect(page_, &QWebEnginePage::loadFinished, &wait, [this, &wait] {
+        if (!loading_) {
+            wait.quit();
+        }
+    });
     QTimer::singleShot(kLoadSafetyLimit, &wait, &QEventLoop::quit);
     wait.exec();
 }

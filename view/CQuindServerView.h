@@ -47,6 +47,7 @@ signals:
 private:
     void OnNavigateComplete2(const QUrl& url);
     void applyTextSize();
+    void expectLoad();
     void replacePage(const QUrl& url);
     void navigateFrame(const QUrl& url, const QString& frame);
 
@@ -54,4 +55,6 @@ private:
     HelpPage* page_;
     std::function<void()> addApis_;
     bool loading_ = false;
+    // A load has been asked for and the engine has not yet said it started.
+    bool awaitingStart_ = false;
 };

@@ -3,7 +3,8 @@
 #include "DesktopLinks.h"
 #include "HelpPage.h"
 
-NewWindowCatcher::NewWindowCatcher(HelpPage* opener) : QWebEnginePage(opener->profile(), opener), opener_(opener) {}
+NewWindowCatcher::NewWindowCatcher(HelpPage* opener)
+    : QWebEnginePage(opener->profile(), opener), opener_(opener) {}
 
 bool NewWindowCatcher::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
     if (!isMainFrame || url.isEmpty() || url == QUrl(QStringLiteral("about:blank"))) {

@@ -33,7 +33,8 @@ int ChooseRow(HelpBrowser& view, const quind::LookupResults& rows) {
     if (rows.size() == 1) {
         return 0;
     }
-    QPointer<CChooseItemDlg> dialog = new CChooseItemDlg(rows, quind::LoadedSearchFileCount(), view.dialogParent());
+    QPointer<CChooseItemDlg> dialog =
+        new CChooseItemDlg(rows, quind::LoadedSearchFileCount(), view.dialogParent());
     dialog->exec();
     if (!dialog) {
         return -1; // its parent went away while it was open
@@ -46,7 +47,8 @@ int ChooseRow(HelpBrowser& view, const quind::LookupResults& rows) {
 } // namespace
 
 QUrl PageUrl(std::string_view directory, std::string_view relativeUrl) {
-    const QUrl base = QUrl::fromLocalFile(QString::fromUtf8(directory.data(), static_cast<qsizetype>(directory.size())));
+    const QUrl base =
+        QUrl::fromLocalFile(QString::fromUtf8(directory.data(), static_cast<qsizetype>(directory.size())));
     QByteArray address = base.toEncoded();
     if (!address.endsWith('/')) {
         address.append('/'); // a directory always separates from the page below it

@@ -1,0 +1,180 @@
+#include "CQuindServerView.h"
+#include "DesktopLinks.h"
+#include "QtPrinters.h"
+#include "QueryResolution.h"
+#include "ViewState.h"
+
+#include "SearchFile.h"
+#include "SearchFileFixture.h"
+
+#include <QEventLoop>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineHistory>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using quind::test::WriteFile;
+
+constexpr int kWaitMs = 15000;
+
+class BrowserView_ : public testing::Test {
+protected:
+    void SetUp() override {
+        docs_ = temp_.ApiDir("Doc Set #1");
+        std::filesystem::create_directories(docs_ + "pkg");
+        WriteFile(docs_ + "index.html",
+                  "<html><frameset cols=\"20%,80%\"><frame src=\"list.html\" name=\"packageFrame\">"
+                  "<frame src=\"overview.html\" name=\"classFrame\"></frameset></html>");
+        WriteFile(docs_ + "list.html", "<html><body>classes</body></html>");
+        WriteFile(docs_ + "overview.html", "<html><body>overview</body></html>");
+        WriteFile(docs_ + "pkg/Widget.html",
+                  "<html><body><a id=\"ext\" href=\"https://example.invalid/w\">web</a>"
+                  "<a name=\"resize(int)\">resize</a></body></html>");
+        WriteFile(docs_ + "pkg/Other.html", "<html><body>other</body></html>");
+        WriteFile(docs_ + "Search.txt",
+                  quind::test::SearchFileBytes({{"Widget", "Widget", "pkg/Widget.html#resize(int)"},
+                                                {"Other", "Other", "pkg/Other.html"}}));
+        // A documentation set whose index.html is an ordinary page, as in newer Javadoc.
+        flat_ = temp_.ApiDir("flat");
+        WriteFile(flat_ + "index.html", "<html><body>overview</body></html>");
+        WriteFile(flat_ + "Thing.html", "<html><body>thing</body></html>");
+        WriteFile(flat_ + "Search.txt", quind::test::SearchFileBytes({{"Thing", "Thing", "Thing.html"}}));
+        scope_.apis = docs_ + ";" + flat_ + ";";
+
+        view_ = std::make_unique<CQuindServerView>(state_, nullptr);
+        view_->resize(800, 600);
+        view_->show();
+        view_->OnInitialUpdate();
+        ASSERT_EQ(quind::LoadedSearchFileCount(), 2);
+    }
+
+    // Waits for a completed navigation to an address ending with SUFFIX.
+    bool WaitForPage(QSignalSpy& spy, const QString& suffix) {
+        QElapsedTimer clock;
+        clock.start();
+        int seen = 0;
+        while (clock.elapsed() < kWaitMs) {
+            for (; seen < spy.count(); ++seen) {
+                if (spy.at(seen).at(0).toUrl().toString(QUrl::FullyEncoded).endsWith(suffix)) {
+                    return true;
+                }
+            }
+            spy.wait(200);
+        }
+        return false;
+    }
+    bool Resolve(const char* word, const QString& suffix) {
+        QSignalSpy done(view_.get(), &CQuindServerView::navigationCompleted);
+        ResolveQuery(*view_, state_, word);
+        return WaitForPage(done, suffix);
+    }
+    QVariant RunScript(const QString& script) {
+        QVariant result;
+        QEventLoop wait;
+        view_->page()->runJavaScript(script, [&](const QVariant& value) {
+            result = value;
+            wait.quit();
+        });
+        QTimer::singleShot(kWaitMs, &wait, &QEventLoop::quit);
+        wait.exec();
+        return result;
+    }
+    QString ClassFrameAddress() {
+        return RunScript(QStringLiteral(
+                             "window.frames['classFrame'] ? window.frames['classFrame'].location.href : ''"))
+            .toString();
+    }
+
+    quind::test::TempDir temp_;
+    quind::test::LoadingScope scope_;
+    std::string docs_;
+    std::string flat_;
+    ViewState state_;
+    std::unique_ptr<CQuindServerView> view_;
+};
+
+TEST_F(BrowserView_, FramesModeShowsThePageInClassFrameAndKeepsTheFrameset) {
+    state_.FramesMode = true;
+    ASSERT_TRUE(Resolve("Widget", QStringLiteral("pkg/Widget.html#resize(int)")));
+    EXPECT_EQ(view_->url(), PageUrl(docs_, "index.html"));
+    EXPECT_TRUE(ClassFrameAddress().endsWith(QStringLiteral("pkg/Widget.html#resize(int)")));
+    EXPECT_EQ(view_->windowTitle(), QString::fromStdString("Quindaloo - Widget  -  " + docs_));
+
+    QSignalSpy reloads(view_->page(), &QWebEnginePage::loadStarted);
+    ASSERT_TRUE(Resolve("Other", QStringLiteral("pkg/Other.html")));
+    EXPECT_EQ(reloads.count(), 0) << "the frameset is not loaded again";
+    EXPECT_TRUE(ClassFrameAddress().endsWith(QStringLiteral("pkg/Other.html")));
+    EXPECT_EQ(view_->url(), PageUrl(docs_, "index.html"));
+    EXPECT_EQ(view_->windowTitle(), QString::fromStdString("Quindaloo - Other  -  " + docs_));
+}
+
+TEST_F(BrowserView_, BackAndForwardMoveThroughShownPages) {
+    ASSERT_TRUE(Resolve("Widget", QStringLiteral("pkg/Widget.html#resize(int)")));
+    ASSERT_TRUE(Resolve("Other", QStringLiteral("pkg/Other.html")));
+    EXPECT_EQ(view_->url(), PageUrl(docs_, "pkg/Other.html"));
+
+    QSignalSpy done(view_.get(), &CQuindServerView::navigationCompleted);
+    view_->OnBack();
+    ASSERT_TRUE(WaitForPage(done, QStringLiteral("pkg/Widget.html#resize(int)")));
+    EXPECT_EQ(view_->windowTitle(), QString::fromStdString("Quindaloo - Widget  -  " + docs_));
+    view_->OnForward();
+    ASSERT_TRUE(WaitForPage(done, QStringLiteral("pkg/Other.html")));
+    EXPECT_EQ(view_->windowTitle(), QString::fromStdString("Quindaloo - Other  -  " + docs_));
+}
+
+TEST_F(BrowserView_, SwitchingFramesOnReshowsThePageInsideTheFramesetWithoutAHistoryEntry) {
+    ASSERT_TRUE(Resolve("Widget", QStringLiteral("pkg/Widget.html#resize(int)")));
+    ASSERT_EQ(view_->history()->count(), 1);
+
+    QSignalSpy done(view_.get(), &CQuindServerView::navigationCompleted);
+    state_.FramesMode = true;
+    ReshowLastPage(*view_, state_);
+    ASSERT_TRUE(WaitForPage(done, QStringLiteral("pkg/Widget.html#resize(int)")));
+    EXPECT_EQ(view_->url(), PageUrl(docs_, "index.html"));
+    EXPECT_TRUE(ClassFrameAddress().endsWith(QStringLiteral("pkg/Widget.html#resize(int)")));
+    // The frameset took the place of the page alone; only the frame's navigation adds an entry.
+    EXPECT_EQ(view_->history()->count(), 2);
+
+    state_.FramesMode = false;
+    QSignalSpy alone(view_.get(), &CQuindServerView::navigationCompleted);
+    ReshowLastPage(*view_, state_);
+    ASSERT_TRUE(WaitForPage(alone, QStringLiteral("pkg/Widget.html#resize(int)")));
+    EXPECT_EQ(view_->url(), PageUrl(docs_, "pkg/Widget.html#resize(int)"));
+}
+
+TEST_F(BrowserView_, FramesetWithoutClassFrameShowsThePageInTheView) {
+    state_.FramesMode = true;
+    ASSERT_TRUE(Resolve("Thing", QStringLiteral("flat/Thing.html")));
+    EXPECT_EQ(view_->url(), PageUrl(flat_, "Thing.html"));
+    EXPECT_EQ(view_->windowTitle(), QString::fromStdString("Quindaloo - Thing  -  " + flat_));
+}
+
+TEST_F(BrowserView_, WebLinksOpenOnTheDesktopAndTheViewStays) {
+    std::vector<QUrl> opened;
+    const DesktopOpener previous = SetDesktopOpener([&](const QUrl& url) { opened.push_back(url); });
+    ASSERT_TRUE(Resolve("Widget", QStringLiteral("pkg/Widget.html#resize(int)")));
+    RunScript(QStringLiteral("document.getElementById('ext').click()"));
+    QTRY_VERIFY_WITH_TIMEOUT(!opened.empty(), kWaitMs);
+    SetDesktopOpener(previous);
+    EXPECT_EQ(opened, std::vector<QUrl>{QUrl(QStringLiteral("https://example.invalid/w"))});
+    EXPECT_EQ(view_->url(), PageUrl(docs_, "pkg/Widget.html#resize(int)"));
+}
+
+TEST_F(BrowserView_, TextSizeSetsTheZoomOfItsLevel) {
+    EXPECT_DOUBLE_EQ(view_->zoomFactor(), 1.0);
+    view_->OnTextSize();
+    EXPECT_EQ(state_.TextSizeLevel, 3);
+    EXPECT_DOUBLE_EQ(view_->zoomFactor(), 1.25);
+    state_.TextSizeLevel = 7;
+    view_->OnTextSize();
+    EXPECT_EQ(state_.TextSizeLevel, 0);
+    EXPECT_DOUBLE_EQ(view_->zoomFactor(), 0.75);
+}
+
+} // namespace
