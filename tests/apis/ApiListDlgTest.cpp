@@ -184,12 +184,14 @@ TEST_F(ApiListDlg, InputGivenWhileTheBuilderRunsIsDropped) {
     Open({});
     QPointer<QWidget> target = dialog.get();
     // Posted from another thread while the user-interface thread waits for the builder; delivered
-    // later, Escape would cancel the dialog.
+    // later, Escape would cancel the dialog. The event is made here: making it registers the keyboard
+    // device, which only the user-interface thread may do.
+    auto* escape = new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     std::thread user([&] {
         const QString building = Dir(QStringLiteral("held/building"));
         for (int i = 0; i < 1000 && !QFile::exists(building); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QCoreApplication::postEvent(target, escape);
         QFile(Dir(QStringLiteral("held/release-build"))).open(QIODevice::WriteOnly);
     });
     PickNext(QStringLiteral("held"));
