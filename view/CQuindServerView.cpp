@@ -44,6 +44,7 @@ CQuindServerView::CQuindServerView(ViewState& state, QWidget* parent)
     });
     connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         loading_ = awaitingStart_; // the end of an earlier load does not end one asked for since
+        showingError_ = !ok;
         if (!ok) {
             OnNavigateComplete2(page_->requestedUrl()); // no document of its own reports a failed load
         }
@@ -53,9 +54,12 @@ CQuindServerView::CQuindServerView(ViewState& state, QWidget* parent)
 }
 
 CQuindServerView::~CQuindServerView() {
-    // The page is deleted with the view's children, after this object's members: none of its signals may
-    // reach them then.
+    // The page is unbound and deleted before the view's own teardown: a frame still loading (an error page
+    // in a frame, say) otherwise asks the view being destroyed for a surface, and the engine crashes. None of
+    // the page's signals may reach this object's members meanwhile.
     disconnect(page_, nullptr, this, nullptr);
+    setPage(nullptr);
+    delete page_;
 }
 
 void CQuindServerView::setAddApisHandler(std::function<void()> handler) {
@@ -105,7 +109,7 @@ void CQuindServerView::OnNavigateComplete2(const QUrl& url) {
 void CQuindServerView::navigate(const QUrl& url, const QString& targetFrame, bool noHistory) {
     if (!targetFrame.isEmpty()) {
         navigateFrame(url, targetFrame);
-    } else if (noHistory && !page_->url().isEmpty()) {
+    } else if (noHistory && !page_->url().isEmpty() && !showingError_) {
         replacePage(url);
     } else {
         expectLoad();
@@ -119,7 +123,8 @@ void CQuindServerView::expectLoad() {
 }
 
 void CQuindServerView::replacePage(const QUrl& url) {
-    // Replacing the current entry is as close as the engine comes to a load without a history entry.
+    // Replacing the current entry is as close as the engine comes to a load without a history entry. An
+    // error page may not do it: it is not allowed to open local files.
     expectLoad();
     QPointer<CQuindServerView> self(this);
     page_->runJavaScript(QStringLiteral("location.replace(%1); true;").arg(ScriptString(url)),

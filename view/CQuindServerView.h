@@ -57,4 +57,6 @@ private:
     bool loading_ = false;
     // A load has been asked for and the engine has not yet said it started.
     bool awaitingStart_ = false;
+    // The last load of the page failed and the engine's error page is shown.
+    bool showingError_ = false;
 };

@@ -58,7 +58,11 @@ QWebEnginePage* HelpPage::createWindow(WebWindowType) {
 void HelpPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
                                         int lineNumber, const QString& sourceId) {
     if (sourceId == QLatin1String("userscript:") + kReporterName && message.startsWith(reportPrefix_)) {
-        emit navigationCompleted(QUrl(message.mid(reportPrefix_.size())));
+        // The engine's own error pages report too; the view names a failed load by its address instead.
+        const QUrl url(message.mid(reportPrefix_.size()));
+        if (StaysInView(url)) {
+            emit navigationCompleted(url);
+        }
         return;
     }
     QWebEnginePage::javaScriptConsoleMessage(level, message, lineNumber, sourceId);

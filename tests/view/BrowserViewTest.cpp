@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -36,10 +37,13 @@ protected:
         WriteFile(docs_ + "pkg/Widget.html",
                   "<html><body><a id=\"ext\" href=\"https://example.invalid/w\">web</a>"
                   "<a name=\"resize(int)\">resize</a></body></html>");
-        WriteFile(docs_ + "pkg/Other.html", "<html><body>other</body></html>");
+        WriteFile(docs_ + "pkg/Other.html",
+                  "<html><body><a id=\"page\" target=\"_blank\" href=\"Widget.html\">w</a>"
+                  "<a id=\"web\" target=\"_blank\" href=\"https://example.invalid/o\">o</a></body></html>");
         WriteFile(docs_ + "Search.txt",
                   quind::test::SearchFileBytes({{"Widget", "Widget", "pkg/Widget.html#resize(int)"},
-                                                {"Other", "Other", "pkg/Other.html"}}));
+                                                {"Other", "Other", "pkg/Other.html"},
+                                                {"Missing", "Missing", "pkg/Missing.html"}}));
         // A documentation set whose index.html is an ordinary page, as in newer Javadoc.
         flat_ = temp_.ApiDir("flat");
         WriteFile(flat_ + "index.html", "<html><body>overview</body></html>");
@@ -52,6 +56,19 @@ protected:
         view_->show();
         view_->OnInitialUpdate();
         ASSERT_EQ(quind::LoadedSearchFileCount(), 2);
+    }
+
+    // Dispatches events until CONDITION holds; false when it does not within the wait.
+    static bool WaitUntil(const std::function<bool()>& condition) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condition()) {
+            if (clock.elapsed() > kWaitMs) {
+                return false;
+            }
+            QTest::qWait(20);
+        }
+        return true;
     }
 
     // Waits for a completed navigation to an address ending with SUFFIX.
@@ -160,10 +177,37 @@ TEST_F(BrowserView_, WebLinksOpenOnTheDesktopAndTheViewStays) {
     const DesktopOpener previous = SetDesktopOpener([&](const QUrl& url) { opened.push_back(url); });
     ASSERT_TRUE(Resolve("Widget", QStringLiteral("pkg/Widget.html#resize(int)")));
     RunScript(QStringLiteral("document.getElementById('ext').click()"));
-    QTRY_VERIFY_WITH_TIMEOUT(!opened.empty(), kWaitMs);
+    ASSERT_TRUE(WaitUntil([&] { return !opened.empty(); }));
     SetDesktopOpener(previous);
     EXPECT_EQ(opened, std::vector<QUrl>{QUrl(QStringLiteral("https://example.invalid/w"))});
     EXPECT_EQ(view_->url(), PageUrl(docs_, "pkg/Widget.html#resize(int)"));
+}
+
+TEST_F(BrowserView_, LinksForANewWindowShowDocumentationHereAndTheWebOnTheDesktop) {
+    std::vector<QUrl> opened;
+    const DesktopOpener previous = SetDesktopOpener([&](const QUrl& url) { opened.push_back(url); });
+    ASSERT_TRUE(Resolve("Other", QStringLiteral("pkg/Other.html")));
+    RunScript(QStringLiteral("document.getElementById('web').click()"));
+    ASSERT_TRUE(WaitUntil([&] { return !opened.empty(); }));
+    SetDesktopOpener(previous);
+    EXPECT_EQ(opened, std::vector<QUrl>{QUrl(QStringLiteral("https://example.invalid/o"))});
+
+    QSignalSpy done(view_.get(), &CQuindServerView::navigationCompleted);
+    RunScript(QStringLiteral("document.getElementById('page').click()"));
+    ASSERT_TRUE(WaitForPage(done, QStringLiteral("pkg/Widget.html")));
+    EXPECT_EQ(view_->url(), PageUrl(docs_, "pkg/Widget.html"));
+}
+
+TEST_F(BrowserView_, AMissingPageNamesTheWindowAndFramesStillLoadAfterIt) {
+    ASSERT_TRUE(Resolve("Missing", QStringLiteral("pkg/Missing.html")));
+    EXPECT_EQ(view_->windowTitle(), QString::fromStdString("Quindaloo - Missing  -  " + docs_));
+
+    state_.FramesMode = true;
+    QSignalSpy done(view_.get(), &CQuindServerView::navigationCompleted);
+    ReshowLastPage(*view_, state_);
+    ASSERT_TRUE(WaitForPage(done, QStringLiteral("overview.html")));
+    EXPECT_TRUE(WaitUntil([&] { return view_->url() == PageUrl(docs_, "index.html"); }))
+        << view_->url().toString().toStdString();
 }
 
 TEST_F(BrowserView_, TextSizeSetsTheZoomOfItsLevel) {
@@ -171,6 +215,8 @@ TEST_F(BrowserView_, TextSizeSetsTheZoomOfItsLevel) {
     view_->OnTextSize();
     EXPECT_EQ(state_.TextSizeLevel, 3);
     EXPECT_DOUBLE_EQ(view_->zoomFactor(), 1.25);
+    ASSERT_TRUE(Resolve("Other", QStringLiteral("pkg/Other.html")));
+    EXPECT_DOUBLE_EQ(view_->zoomFactor(), 1.25) << "the size carries over to the next page";
     state_.TextSizeLevel = 7;
     view_->OnTextSize();
     EXPECT_EQ(state_.TextSizeLevel, 0);
