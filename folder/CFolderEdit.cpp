@@ -6,6 +6,7 @@
 #include "FolderPath.h"
 
 #include <QFile>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -38,6 +39,15 @@ bool CFolderEdit::event(QEvent* event) {
         }
     }
     return QLineEdit::event(event);
+}
+
+void CFolderEdit::focusInEvent(QFocusEvent* event) {
+    // Gaining the focus (the dialog gives it as if by Tab when it opens) keeps the caret where the last
+    // folder change put it instead of selecting the whole text.
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int length = static_cast<int>(selectedText().size());
+    QLineEdit::focusInEvent(event);
+    setSelection(start, length);
 }
 
 void CFolderEdit::keyPressEvent(QKeyEvent* event) {

@@ -163,6 +163,8 @@ TEST_F(FolderDialog, TabOrderRunsEditSelectCancel) {
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     EXPECT_TRUE(dialog.folderEdit()->hasFocus());
+    EXPECT_FALSE(dialog.folderEdit()->hasSelectedText());
+    EXPECT_EQ(dialog.folderEdit()->cursorPosition(), dialog.folderEdit()->text().size());
     EXPECT_TRUE(dialog.selectButton()->isDefault());
     QTest::keyClick(dialog.folderEdit(), Qt::Key_Tab);
     ASSERT_TRUE(dialog.selectButton()->hasFocus());
