@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quind::build {
+
+// The files of one documentation set, by paths relative to its root. The builder reads through
+// this so that a test can make any read fail.
+class DocFiles {
+public:
+    virtual ~DocFiles() = default;
+    // The whole file into OUT; false with a message naming the file when it cannot be read.
+    virtual bool Read(const std::string& path, std::string& out, std::string& error) = 0;
+    virtual bool IsFile(const std::string& path) = 0;
+    virtual bool IsFolder(const std::string& path) = 0;
+    // The names in a folder, sorted; empty when it cannot be listed.
+    virtual std::vector<std::string> List(const std::string& folder) = 0;
+};
+
+class DiskDocFiles final : public DocFiles {
+public:
+    explicit DiskDocFiles(std::string root); // ends with '/'
+    bool Read(const std::string& path, std::string& out, std::string& error) override;
+    bool IsFile(const std::string& path) override;
+    bool IsFolder(const std::string& path) override;
+    std::vector<std::string> List(const std::string& folder) override;
+
+private:
+    std::string root_;
+};
+
+} // namespace quind::build

@@ -1,0 +1,117 @@
+#include "DocItem.h"
+
+#include "UrlPath.h"
+
+namespace quind::build {
+
+namespace {
+
+// '@' separates the fields of a record; a display keeps its look with the full-width sign.
+std::string DisplayWithoutAt(std::string_view display) {
+    std::string out;
+    out.reserve(display.size());
+    for (const char c : display) {
+        if (c == '@')
+            out += "\xEF\xBC\xA0";
+        else if (c == '\r' || c == '\n' || c == '\0')
+            out += ' ';
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+bool IsKeyName(std::string_view name) {
+    if (name.empty())
+        return false;
+    for (const char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '@' || u <= 0x20 || u == 0x7F)
+            return false;
+    }
+    return name.front() != '.' && name.back() != '.';
+}
+
+std::string_view NameWithoutSignature(std::string_view label) {
+    const std::size_t cut = label.find_first_of("(<");
+    std::string_view name = label.substr(0, cut);
+    while (!name.empty() && name.back() == ' ')
+        name.remove_suffix(1);
+    while (!name.empty() && name.front() == ' ')
+        name.remove_prefix(1);
+    return name;
+}
+
+void ItemSink::AddType(ItemKind kind, std::string_view package, std::string_view nested,
+                       std::string_view member, std::string_view display, std::string_view url) {
+    if (!IsKeyName(nested) || (!member.empty() && !IsKeyName(member)) ||
+        (!package.empty() && !IsKeyName(package))) {
+        ++rejected;
+        return;
+    }
+    DocItem item;
+    item.kind = kind;
+    item.name.reserve(package.size() + nested.size() + member.size() + 2);
+    if (!package.empty()) {
+        item.name.append(package);
+        item.name += '.';
+    }
+    item.name.append(nested);
+    if (!member.empty()) {
+        item.name += '.';
+        item.name.append(member);
+    }
+    item.qualifierLength = static_cast<std::uint32_t>(package.size());
+    item.display = DisplayWithoutAt(display);
+    item.url = EncodeUrl(url);
+    Add(std::move(item));
+}
+
+void ItemSink::AddWhole(ItemKind kind, std::string_view name, std::string_view display,
+                        std::string_view url) {
+    if (!IsKeyName(name)) {
+        ++rejected;
+        return;
+    }
+    DocItem item;
+    item.kind = kind;
+    item.name = std::string(name);
+    item.qualifierLength = static_cast<std::uint32_t>(name.size());
+    item.display = DisplayWithoutAt(display);
+    item.url = EncodeUrl(url);
+    Add(std::move(item));
+}
+
+void ItemSink::Add(DocItem item) {
+    if (item.display.empty() || item.url.empty()) {
+        ++rejected;
+        return;
+    }
+    items.push_back(std::move(item));
+}
+
+std::vector<std::uint32_t> KeyStarts(const DocItem& item) {
+    std::vector<std::uint32_t> starts{0};
+    const std::string& name = item.name;
+    const std::uint32_t q = item.qualifierLength;
+    if (q >= name.size())
+        return starts;
+    if (q > 0)
+        starts.push_back(q + 1);
+    for (std::size_t i = q + 1; i < name.size(); ++i)
+        if (name[i] == '.')
+            starts.push_back(static_cast<std::uint32_t>(i + 1));
+    return starts;
+}
+
+std::string_view ShortName(const DocItem& item) {
+    const std::string_view name = item.name;
+    if (item.qualifierLength >= name.size())
+        return name;
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos || dot < item.qualifierLength ? name : name.substr(dot + 1);
+}
+
+} // namespace quind::build

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quind::build {
+
+// The order among equal keys: types first, then constructors, members, packages, modules.
+enum class ItemKind : std::uint8_t { Type = 0, Constructor = 1, Member = 2, Package = 3, Module = 4 };
+
+// One documented thing and where its documentation is.
+struct DocItem {
+    ItemKind kind = ItemKind::Type;
+    // The fully qualified name: "java.util.Map.Entry.getKey", "java.util.Map.Entry" (also for a
+    // constructor), "java.util", "java.base".
+    std::string name;
+    // How much of NAME is only ever found whole: the package of a type or member; all of a package's
+    // or module's name.
+    std::uint32_t qualifierLength = 0;
+    std::string display; // "put(K, V) - Method in class java.util.HashMap"
+    std::string url;     // relative to the documentation root, as a browser takes it
+};
+
+// What the parsers find; names that cannot be keys are counted, not kept.
+struct ItemSink {
+    std::vector<DocItem> items;
+    std::size_t rejected = 0;
+
+    // PACKAGE may be empty (the unnamed package); NESTED is "Map.Entry"; MEMBER empty for a type
+    // or a constructor.
+    void AddType(ItemKind kind, std::string_view package, std::string_view nested, std::string_view member,
+                 std::string_view display, std::string_view url);
+    // A package or module, found only by its full name.
+    void AddWhole(ItemKind kind, std::string_view name, std::string_view display, std::string_view url);
+
+private:
+    void Add(DocItem item);
+};
+
+// A name that can be looked up: not empty, no '@', no blanks or control bytes.
+bool IsKeyName(std::string_view name);
+
+// The positions in ITEM.name where its keys begin: the whole name, the name without its package,
+// and each shorter tail after a '.' of the nested part ("Entry.getKey", "getKey").
+std::vector<std::uint32_t> KeyStarts(const DocItem& item);
+
+// The name a user sees first: the last part of the name ("getKey", "Entry", "java.util").
+std::string_view ShortName(const DocItem& item);
+
+// "put(K, V)" -> "put", "AbstractCircuitBreaker<T>" -> "AbstractCircuitBreaker".
+std::string_view NameWithoutSignature(std::string_view label);
+
+} // namespace quind::build

@@ -1,0 +1,389 @@
+#include "DocSetReader.h"
+
+#include "ClassPages.h"
+#include "HtmlScan.h"
+#include "IndexPageParser.h"
+#include "SearchIndexScript.h"
+#include "UrlPath.h"
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace quind::build {
+
+namespace {
+
+// Runs each job on a few threads; the first failure is kept and the rest are skipped.
+class JobRunner final {
+public:
+    using Job = std::function<bool(std::string& error)>;
+
+    void Add(Job job) { jobs_.push_back(std::move(job)); }
+
+    bool Run(std::string& error) {
+        std::atomic<std::size_t> next{0};
+        std::atomic<bool> failed{false};
+        std::mutex lock;
+        auto work = [&] {
+            while (!failed) {
+                const std::size_t i = next++;
+                if (i >= jobs_.size())
+                    return;
+                std::string message;
+                if (!jobs_[i](message)) {
+                    const std::lock_guard<std::mutex> guard(lock);
+                    if (!failed.exchange(true))
+                        error = message;
+                }
+            }
+        };
+        // Few threads: every one holds a whole page in memory.
+        const std::size_t count =
+            std::min<std::size_t>({jobs_.size(), std::max(1u, std::thread::hardware_concurrency()), 6});
+        std::vector<std::thread> threads;
+        for (std::size_t i = 1; i < count; ++i)
+            threads.emplace_back(work);
+        work();
+        for (std::thread& t : threads)
+            t.join();
+        jobs_.clear();
+        return !failed;
+    }
+
+private:
+    std::vector<Job> jobs_;
+};
+
+bool SameItem(const DocItem& a, const DocItem& b) {
+    return a.kind == b.kind && a.name == b.name && a.display == b.display && a.url == b.url;
+}
+
+bool ItemOrder(const DocItem& a, const DocItem& b) {
+    if (int c = a.url.compare(b.url))
+        return c < 0;
+    if (a.kind != b.kind)
+        return a.kind < b.kind;
+    if (int c = a.name.compare(b.name))
+        return c < 0;
+    return a.display < b.display;
+}
+
+std::string PackagePage(std::string_view package, std::string_view module, bool moduleFolders) {
+    std::string path = moduleFolders && !module.empty() ? std::string(module) + "/" : std::string();
+    for (const char c : package)
+        path += c == '.' ? '/' : c;
+    return path + "/package-summary.html";
+}
+
+class Reader final {
+public:
+    Reader(DocFiles& files, DocSetContents& contents) : files_(files), contents_(contents) {}
+
+    bool Run(std::string& error) {
+        if (!ReadElementList(error))
+            return false;
+        const bool oldest = files_.IsFile("AllNames.html");
+        std::vector<std::string> indexPages;
+        if (files_.IsFile("index-all.html"))
+            indexPages.push_back("index-all.html");
+        for (const std::string& name : files_.List("index-files"))
+            if (name.starts_with("index-") && name.ends_with(".html"))
+                indexPages.push_back("index-files/" + name);
+        if (oldest)
+            indexPages.push_back("AllNames.html");
+
+        for (const std::string& page : indexPages)
+            runner_.Add([this, page](std::string& message) {
+                return ParsePage(page, message, [&](std::string_view html, ItemSink& sink) {
+                    ParseIndexPage(html, page, sink);
+                });
+            });
+        if (oldest && !AddOldestPackages(error))
+            return false;
+        if (!runner_.Run(error))
+            return false;
+
+        ItemSink scripts;
+        bool anyScript = false;
+        if (!ReadScripts(scripts, anyScript, error))
+            return false;
+        looksLikeJavadoc_ = looksLikeJavadoc_ || !indexPages.empty() || anyScript;
+
+        if (indexPages.empty() && !anyScript) {
+            if (!ReadWithoutIndex(error))
+                return false;
+        }
+        if (!looksLikeJavadoc_) {
+            error = "this folder holds no Javadoc output (no index-all.html, index-files/, search index, "
+                    "AllNames.html, class list or package list)";
+            return false;
+        }
+        Merge(std::move(scripts));
+        AddListedPackages();
+        Finish();
+        return true;
+    }
+
+private:
+    using Parse = std::function<void(std::string_view html, ItemSink& sink)>;
+
+    bool ParsePage(const std::string& page, std::string& error, const Parse& parse) {
+        std::string html;
+        if (!files_.Read(page, html, error))
+            return false;
+        ItemSink sink;
+        parse(html, sink);
+        const std::lock_guard<std::mutex> guard(lock_);
+        ++contents_.pagesRead;
+        contents_.rejected += sink.rejected;
+        primary_.insert(primary_.end(), std::make_move_iterator(sink.items.begin()),
+                        std::make_move_iterator(sink.items.end()));
+        return true;
+    }
+
+    bool ReadElementList(std::string& error) {
+        for (const char* name : {"element-list", "package-list"}) {
+            if (!files_.IsFile(name))
+                continue;
+            std::string text;
+            if (!files_.Read(name, text, error))
+                return false;
+            ++contents_.pagesRead;
+            elements_ = ParseElementList(text);
+            looksLikeJavadoc_ = true;
+            break;
+        }
+        for (const std::string& module : elements_.modules)
+            if (files_.IsFolder(module))
+                moduleFolders_.insert(module);
+        modules_.insert(elements_.modules.begin(), elements_.modules.end());
+        return true;
+    }
+
+    // 1.1: packages.html names the packages, each Package-NAME.html its classes.
+    bool AddOldestPackages(std::string& error) {
+        std::string html;
+        if (!files_.IsFile("packages.html"))
+            return true;
+        if (!files_.Read("packages.html", html, error))
+            return false;
+        ++contents_.pagesRead;
+        std::size_t pos = 0;
+        while ((pos = FindIgnoreCase(html, "href=", pos)) != std::string::npos) {
+            const std::size_t start = html.find_first_not_of("\"' ", pos + 5);
+            const std::size_t end = html.find_first_of("\"' >", start);
+            pos = end;
+            if (start == std::string::npos || end == std::string::npos)
+                break;
+            const std::string page = html.substr(start, end - start);
+            if (!page.starts_with("Package-") || !page.ends_with(".html") || !files_.IsFile(page))
+                continue;
+            const std::string package = page.substr(8, page.size() - 13);
+            ItemSink sink;
+            sink.AddWhole(ItemKind::Package, package, package + " - package " + package, page);
+            primary_.insert(primary_.end(), sink.items.begin(), sink.items.end());
+            runner_.Add([this, page, package](std::string& message) {
+                return ParsePage(page, message, [&](std::string_view text, ItemSink& out) {
+                    ParseClassList(text, page, package, modules_, out);
+                });
+            });
+        }
+        return true;
+    }
+
+    bool ReadScripts(ItemSink& sink, bool& any, std::string& error) {
+        struct Script {
+            const char* file;
+            ScriptKind kind;
+        };
+        static constexpr Script kScripts[] = {{"module-search-index.js", ScriptKind::Module},
+                                              {"package-search-index.js", ScriptKind::Package},
+                                              {"type-search-index.js", ScriptKind::Type},
+                                              {"member-search-index.js", ScriptKind::Member}};
+        ScriptContext context;
+        context.moduleHasFolder = [this](std::string_view module) {
+            const std::string name(module);
+            const std::lock_guard<std::mutex> guard(folderLock_);
+            const auto it = folderKnown_.find(name);
+            if (it != folderKnown_.end())
+                return it->second;
+            const bool folder = moduleFolders_.contains(name) || files_.IsFolder(name);
+            folderKnown_.emplace(name, folder);
+            return folder;
+        };
+        std::vector<ScriptEntry> parsed[4];
+        for (int i = 0; i < 4; ++i) {
+            if (!files_.IsFile(kScripts[i].file))
+                continue;
+            runner_.Add([this, i, &parsed](std::string& message) {
+                std::string js;
+                if (!files_.Read(kScripts[i].file, js, message))
+                    return false;
+                parsed[i] = ParseSearchIndexScript(js);
+                const std::lock_guard<std::mutex> guard(lock_);
+                ++contents_.pagesRead;
+                return true;
+            });
+            any = true;
+        }
+        if (!runner_.Run(error))
+            return false;
+        LearnModules(parsed[1], context);
+        for (int i = 0; i < 4; ++i)
+            AddScriptItems(kScripts[i].kind, parsed[i], context, sink);
+        return true;
+    }
+
+    // Sets made without an index: the class lists, else the package pages, then each type's page.
+    bool ReadWithoutIndex(std::string& error) {
+        std::vector<std::pair<std::string, std::string>> lists; // page, its package
+        for (const char* name :
+             {"allclasses-index.html", "allclasses-noframe.html", "allclasses-frame.html", "allclasses.html"})
+            if (files_.IsFile(name)) {
+                lists.emplace_back(name, "");
+                break;
+            }
+        if (lists.empty())
+            for (const auto& [package, module] : elements_.packages) {
+                const std::string page = PackagePage(package, module, moduleFolders_.contains(module));
+                if (files_.IsFile(page))
+                    lists.emplace_back(page, package);
+            }
+        if (!lists.empty())
+            looksLikeJavadoc_ = true;
+        const std::size_t before = primary_.size();
+        for (const auto& [page, package] : lists)
+            runner_.Add([this, page, package](std::string& message) {
+                return ParsePage(page, message, [&](std::string_view html, ItemSink& sink) {
+                    ParseClassList(html, page, package, modules_, sink);
+                });
+            });
+        if (!runner_.Run(error))
+            return false;
+        std::vector<DocItem> types(primary_.begin() + static_cast<std::ptrdiff_t>(before), primary_.end());
+        std::sort(types.begin(), types.end(), ItemOrder);
+        types.erase(std::unique(types.begin(), types.end(), SameItem), types.end());
+        std::set<std::string> pagesSeen;
+        for (const DocItem& type : types) {
+            const std::string page = DecodePercent(PagePart(type.url));
+            if (!pagesSeen.insert(page).second || !files_.IsFile(page))
+                continue;
+            runner_.Add([this, page, type](std::string& message) {
+                return ParsePage(page, message, [&](std::string_view html, ItemSink& sink) {
+                    ParseClassPage(html, type, sink);
+                });
+            });
+        }
+        return runner_.Run(error);
+    }
+
+    // The search scripts fill the gaps of the HTML index: what it lacks, with a page that exists.
+    void Merge(ItemSink scripts) {
+        contents_.rejected += scripts.rejected;
+        std::unordered_set<std::string> urls;
+        std::set<std::pair<ItemKind, std::string>> wholeNames;
+        urls.reserve(primary_.size());
+        for (const DocItem& item : primary_) {
+            urls.insert(DecodePercent(item.url));
+            if (item.kind != ItemKind::Member && item.kind != ItemKind::Constructor)
+                wholeNames.emplace(item.kind, item.name);
+        }
+        for (DocItem& item : scripts.items) {
+            if (urls.contains(DecodePercent(item.url)))
+                continue;
+            if (item.kind != ItemKind::Member && item.kind != ItemKind::Constructor &&
+                wholeNames.contains({item.kind, item.name}))
+                continue;
+            if (!PageExists(DecodePercent(PagePart(item.url))))
+                continue;
+            primary_.push_back(std::move(item));
+        }
+    }
+
+    void AddListedPackages() {
+        std::unordered_set<std::string> urls;
+        for (const DocItem& item : primary_)
+            if (item.kind == ItemKind::Package || item.kind == ItemKind::Module)
+                urls.insert(DecodePercent(item.url));
+        ItemSink sink;
+        for (const auto& [package, module] : elements_.packages) {
+            const std::string page = PackagePage(package, module, moduleFolders_.contains(module));
+            if (!urls.contains(page) && PageExists(page))
+                sink.AddWhole(ItemKind::Package, package, package + " - package " + package, page);
+        }
+        for (const std::string& module : elements_.modules) {
+            const std::string page =
+                moduleFolders_.contains(module) ? module + "/module-summary.html" : module + "-summary.html";
+            if (!urls.contains(page) && PageExists(page))
+                sink.AddWhole(ItemKind::Module, module, module + " - module " + module, page);
+        }
+        primary_.insert(primary_.end(), sink.items.begin(), sink.items.end());
+    }
+
+    bool PageExists(const std::string& page) {
+        const auto it = pageKnown_.find(page);
+        if (it != pageKnown_.end())
+            return it->second;
+        const bool exists = files_.IsFile(page);
+        pageKnown_.emplace(page, exists);
+        return exists;
+    }
+
+    void Finish() {
+        std::sort(primary_.begin(), primary_.end(), ItemOrder);
+        primary_.erase(std::unique(primary_.begin(), primary_.end(), SameItem), primary_.end());
+        contents_.items = std::move(primary_);
+    }
+
+    DocFiles& files_;
+    DocSetContents& contents_;
+    JobRunner runner_;
+    std::mutex lock_;
+    std::mutex folderLock_;
+    std::vector<DocItem> primary_;
+    ElementList elements_;
+    std::set<std::string, std::less<>> modules_;
+    std::set<std::string> moduleFolders_;
+    std::unordered_map<std::string, bool> folderKnown_;
+    std::unordered_map<std::string, bool> pageKnown_;
+    bool looksLikeJavadoc_ = false;
+};
+
+} // namespace
+
+ElementList ParseElementList(std::string_view text) {
+    ElementList list;
+    std::string module;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.remove_suffix(1);
+        if (line.empty())
+            continue;
+        if (line.starts_with("module:")) {
+            module = std::string(line.substr(7));
+            list.modules.push_back(module);
+        } else if (line.find_first_of(" <>\"") == std::string_view::npos) {
+            list.packages.emplace_back(std::string(line), module);
+        }
+    }
+    return list;
+}
+
+bool ReadDocSet(DocFiles& files, DocSetContents& contents, std::string& error) {
+    Reader reader(files, contents);
+    return reader.Run(error);
+}
+
+} // namespace quind::build
