@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ public:
     // The whole file into OUT; false with a message naming the file when it cannot be read.
     virtual bool Read(const std::string& path, std::string& out, std::string& error) = 0;
     virtual bool IsFile(const std::string& path) = 0;
+    virtual std::uint64_t Size(const std::string& path) = 0; // 0 when it is not a file
     virtual bool IsFolder(const std::string& path) = 0;
     // The names in a folder, sorted; empty when it cannot be listed.
     virtual std::vector<std::string> List(const std::string& folder) = 0;
@@ -23,6 +25,7 @@ public:
     explicit DiskDocFiles(std::string root); // ends with '/'
     bool Read(const std::string& path, std::string& out, std::string& error) override;
     bool IsFile(const std::string& path) override;
+    std::uint64_t Size(const std::string& path) override;
     bool IsFolder(const std::string& path) override;
     std::vector<std::string> List(const std::string& folder) override;
 

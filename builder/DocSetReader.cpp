@@ -7,6 +7,7 @@
 #include "UrlPath.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -19,24 +20,28 @@ namespace quind::build {
 
 namespace {
 
-// Runs each job on a few threads; the first failure is kept and the rest are skipped.
+// Runs each job on a few threads, the largest first so that no big page is left for last; the
+// first failure is kept and the rest are skipped. Each thread lends its jobs one reusable buffer.
 class JobRunner final {
 public:
-    using Job = std::function<bool(std::string& error)>;
+    using Job = std::function<bool(std::string& buffer, std::string& error)>;
 
-    void Add(Job job) { jobs_.push_back(std::move(job)); }
+    void Add(Job job, std::uint64_t weight) { jobs_.push_back({weight, std::move(job)}); }
 
     bool Run(std::string& error) {
+        std::stable_sort(jobs_.begin(), jobs_.end(),
+                         [](const Weighted& a, const Weighted& b) { return a.weight > b.weight; });
         std::atomic<std::size_t> next{0};
         std::atomic<bool> failed{false};
         std::mutex lock;
         auto work = [&] {
+            std::string buffer;
             while (!failed) {
                 const std::size_t i = next++;
                 if (i >= jobs_.size())
                     return;
                 std::string message;
-                if (!jobs_[i](message)) {
+                if (!jobs_[i].job(buffer, message)) {
                     const std::lock_guard<std::mutex> guard(lock);
                     if (!failed.exchange(true))
                         error = message;
@@ -57,7 +62,11 @@ public:
     }
 
 private:
-    std::vector<Job> jobs_;
+    struct Weighted {
+        std::uint64_t weight;
+        Job job;
+    };
+    std::vector<Weighted> jobs_;
 };
 
 bool SameItem(const DocItem& a, const DocItem& b) {
@@ -99,19 +108,11 @@ public:
             indexPages.push_back("AllNames.html");
 
         for (const std::string& page : indexPages)
-            runner_.Add([this, page](std::string& message) {
-                return ParsePage(page, message, [&](std::string_view html, ItemSink& sink) {
-                    ParseIndexPage(html, page, sink);
-                });
-            });
+            AddPage(page, [page](std::string_view html, ItemSink& sink) { ParseIndexPage(html, page, sink); });
         if (oldest && !AddOldestPackages(error))
             return false;
+        const bool anyScript = AddScripts();
         if (!runner_.Run(error))
-            return false;
-
-        ItemSink scripts;
-        bool anyScript = false;
-        if (!ReadScripts(scripts, anyScript, error))
             return false;
         looksLikeJavadoc_ = looksLikeJavadoc_ || !indexPages.empty() || anyScript;
 
@@ -124,7 +125,7 @@ public:
                     "AllNames.html, class list or package list)";
             return false;
         }
-        Merge(std::move(scripts));
+        AddScriptGaps();
         AddListedPackages();
         Finish();
         return true;
@@ -133,8 +134,13 @@ public:
 private:
     using Parse = std::function<void(std::string_view html, ItemSink& sink)>;
 
-    bool ParsePage(const std::string& page, std::string& error, const Parse& parse) {
-        std::string html;
+    void AddPage(const std::string& page, Parse parse) {
+        runner_.Add([this, page, parse = std::move(parse)](std::string& buffer, std::string& message) {
+            return ParsePage(page, buffer, message, parse);
+        }, files_.Size(page));
+    }
+
+    bool ParsePage(const std::string& page, std::string& html, std::string& error, const Parse& parse) {
         if (!files_.Read(page, html, error))
             return false;
         ItemSink sink;
@@ -188,56 +194,77 @@ private:
             ItemSink sink;
             sink.AddWhole(ItemKind::Package, package, package + " - package " + package, page);
             primary_.insert(primary_.end(), sink.items.begin(), sink.items.end());
-            runner_.Add([this, page, package](std::string& message) {
-                return ParsePage(page, message, [&](std::string_view text, ItemSink& out) {
-                    ParseClassList(text, page, package, modules_, out);
-                });
+            AddPage(page, [this, page, package](std::string_view text, ItemSink& out) {
+                ParseClassList(text, page, package, modules_, out);
             });
         }
         return true;
     }
 
-    bool ReadScripts(ItemSink& sink, bool& any, std::string& error) {
-        struct Script {
-            const char* file;
-            ScriptKind kind;
-        };
-        static constexpr Script kScripts[] = {{"module-search-index.js", ScriptKind::Module},
-                                              {"package-search-index.js", ScriptKind::Package},
-                                              {"type-search-index.js", ScriptKind::Type},
-                                              {"member-search-index.js", ScriptKind::Member}};
-        ScriptContext context;
-        context.moduleHasFolder = [this](std::string_view module) {
-            const std::string name(module);
-            const std::lock_guard<std::mutex> guard(folderLock_);
-            const auto it = folderKnown_.find(name);
-            if (it != folderKnown_.end())
-                return it->second;
-            const bool folder = moduleFolders_.contains(name) || files_.IsFolder(name);
-            folderKnown_.emplace(name, folder);
-            return folder;
-        };
-        std::vector<ScriptEntry> parsed[4];
-        for (int i = 0; i < 4; ++i) {
-            if (!files_.IsFile(kScripts[i].file))
+    static constexpr std::array<std::pair<const char*, ScriptKind>, 4> kScripts{
+        {{"module-search-index.js", ScriptKind::Module},
+         {"package-search-index.js", ScriptKind::Package},
+         {"type-search-index.js", ScriptKind::Type},
+         {"member-search-index.js", ScriptKind::Member}}};
+
+    // Reads the search scripts alongside the index pages; their items are made once those are in.
+    bool AddScripts() {
+        bool any = false;
+        for (std::size_t i = 0; i < kScripts.size(); ++i) {
+            const std::string file = kScripts[i].first;
+            if (!files_.IsFile(file))
                 continue;
-            runner_.Add([this, i, &parsed](std::string& message) {
-                std::string js;
-                if (!files_.Read(kScripts[i].file, js, message))
+            any = true;
+            runner_.Add([this, i, file](std::string&, std::string& message) {
+                if (!files_.Read(file, scriptTexts_[i], message))
                     return false;
-                parsed[i] = ParseSearchIndexScript(js);
+                scripts_[i] = ParseSearchIndexScript(scriptTexts_[i]);
                 const std::lock_guard<std::mutex> guard(lock_);
                 ++contents_.pagesRead;
                 return true;
-            });
-            any = true;
+            }, files_.Size(file));
         }
-        if (!runner_.Run(error))
-            return false;
-        LearnModules(parsed[1], context);
-        for (int i = 0; i < 4; ++i)
-            AddScriptItems(kScripts[i].kind, parsed[i], context, sink);
-        return true;
+        return any;
+    }
+
+    // The search scripts fill the gaps of the HTML index: what it lacks, with a page that exists.
+    void AddScriptGaps() {
+        ScriptContext context;
+        context.moduleHasFolder = [this](std::string_view module) { return ModuleHasFolder(module); };
+        LearnModules(scripts_[1].entries, context);
+        std::unordered_set<std::size_t> urls;
+        std::set<std::pair<ItemKind, std::string>, std::less<>> wholeNames;
+        urls.reserve(primary_.size());
+        const std::hash<std::string_view> hash;
+        for (const DocItem& item : primary_) {
+            urls.insert(hash(DecodePercent(item.url)));
+            if (item.kind != ItemKind::Member && item.kind != ItemKind::Constructor)
+                wholeNames.emplace(item.kind, item.name);
+        }
+        const KnownItem known = [&](const std::string& url, ItemKind kind, std::string_view name) {
+            return urls.contains(hash(url)) ||
+                   (kind != ItemKind::Member && wholeNames.contains(std::make_pair(kind, std::string(name))));
+        };
+        ItemSink sink;
+        for (std::size_t i = 0; i < kScripts.size(); ++i) {
+            AddScriptItems(kScripts[i].second, scripts_[i].entries, context, known, sink);
+            scripts_[i] = {};
+            scriptTexts_[i] = {};
+        }
+        contents_.rejected += sink.rejected;
+        for (DocItem& item : sink.items)
+            if (PageExists(DecodePercent(PagePart(item.url))))
+                primary_.push_back(std::move(item));
+    }
+
+    bool ModuleHasFolder(std::string_view module) {
+        const std::string name(module);
+        const auto it = folderKnown_.find(name);
+        if (it != folderKnown_.end())
+            return it->second;
+        const bool folder = moduleFolders_.contains(name) || files_.IsFolder(name);
+        folderKnown_.emplace(name, folder);
+        return folder;
     }
 
     // Sets made without an index: the class lists, else the package pages, then each type's page.
@@ -259,10 +286,8 @@ private:
             looksLikeJavadoc_ = true;
         const std::size_t before = primary_.size();
         for (const auto& [page, package] : lists)
-            runner_.Add([this, page, package](std::string& message) {
-                return ParsePage(page, message, [&](std::string_view html, ItemSink& sink) {
-                    ParseClassList(html, page, package, modules_, sink);
-                });
+            AddPage(page, [this, page, package](std::string_view html, ItemSink& sink) {
+                ParseClassList(html, page, package, modules_, sink);
             });
         if (!runner_.Run(error))
             return false;
@@ -274,36 +299,9 @@ private:
             const std::string page = DecodePercent(PagePart(type.url));
             if (!pagesSeen.insert(page).second || !files_.IsFile(page))
                 continue;
-            runner_.Add([this, page, type](std::string& message) {
-                return ParsePage(page, message, [&](std::string_view html, ItemSink& sink) {
-                    ParseClassPage(html, type, sink);
-                });
-            });
+            AddPage(page, [type](std::string_view html, ItemSink& sink) { ParseClassPage(html, type, sink); });
         }
         return runner_.Run(error);
-    }
-
-    // The search scripts fill the gaps of the HTML index: what it lacks, with a page that exists.
-    void Merge(ItemSink scripts) {
-        contents_.rejected += scripts.rejected;
-        std::unordered_set<std::string> urls;
-        std::set<std::pair<ItemKind, std::string>> wholeNames;
-        urls.reserve(primary_.size());
-        for (const DocItem& item : primary_) {
-            urls.insert(DecodePercent(item.url));
-            if (item.kind != ItemKind::Member && item.kind != ItemKind::Constructor)
-                wholeNames.emplace(item.kind, item.name);
-        }
-        for (DocItem& item : scripts.items) {
-            if (urls.contains(DecodePercent(item.url)))
-                continue;
-            if (item.kind != ItemKind::Member && item.kind != ItemKind::Constructor &&
-                wholeNames.contains({item.kind, item.name}))
-                continue;
-            if (!PageExists(DecodePercent(PagePart(item.url))))
-                continue;
-            primary_.push_back(std::move(item));
-        }
     }
 
     void AddListedPackages() {
@@ -345,7 +343,8 @@ private:
     DocSetContents& contents_;
     JobRunner runner_;
     std::mutex lock_;
-    std::mutex folderLock_;
+    std::array<std::string, 4> scriptTexts_;
+    std::array<ParsedScript, 4> scripts_;
     std::vector<DocItem> primary_;
     ElementList elements_;
     std::set<std::string, std::less<>> modules_;

@@ -29,16 +29,32 @@ void AppendUtf8(std::string& out, unsigned cp) {
     }
 }
 
+bool EndsString(std::string_view js, std::size_t quote) {
+    const std::size_t next = SkipBlanks(js, quote + 1);
+    return next >= js.size() || js[next] == ',' || js[next] == '}' || js[next] == ':' || js[next] == ']';
+}
+
 // Reads the string whose opening quote is at I; returns the position after its closing quote.
-std::size_t ReadString(std::string_view js, std::size_t i, std::string& out) {
-    out.clear();
-    ++i;
+// Most strings hold no escape and become a view of JS; the others are unescaped into STORE.
+std::size_t ReadString(std::string_view js, std::size_t i, std::string_view& value, std::deque<std::string>& store) {
+    const std::size_t start = i + 1;
+    std::size_t j = start;
+    while (j < js.size() && js[j] != '\\') {
+        if (js[j] == '"' && EndsString(js, j)) {
+            value = js.substr(start, j - start);
+            return j + 1;
+        }
+        ++j;
+    }
+    std::string& out = store.emplace_back();
+    i = start;
     while (i < js.size()) {
         const char c = js[i];
         if (c == '"') {
-            const std::size_t next = SkipBlanks(js, i + 1);
-            if (next >= js.size() || js[next] == ',' || js[next] == '}' || js[next] == ':' || js[next] == ']')
+            if (EndsString(js, i)) {
+                value = out;
                 return i + 1;
+            }
             out += c; // an unescaped quote inside the text
             ++i;
         } else if (c == '\\' && i + 1 < js.size()) {
@@ -87,10 +103,11 @@ std::size_t ReadString(std::string_view js, std::size_t i, std::string& out) {
             ++i;
         }
     }
+    value = out;
     return i;
 }
 
-std::string* Field(ScriptEntry& entry, std::string_view name) {
+std::string_view* Field(ScriptEntry& entry, std::string_view name) {
     if (name == "p")
         return &entry.p;
     if (name == "c")
@@ -102,6 +119,17 @@ std::string* Field(ScriptEntry& entry, std::string_view name) {
     if (name == "u" || name == "url")
         return &entry.u;
     return nullptr;
+}
+
+std::string Cat(std::initializer_list<std::string_view> parts) {
+    std::size_t size = 0;
+    for (const std::string_view part : parts)
+        size += part.size();
+    std::string out;
+    out.reserve(size);
+    for (const std::string_view part : parts)
+        out.append(part);
+    return out;
 }
 
 std::string PackagePath(std::string_view package) {
@@ -116,7 +144,7 @@ std::string PackagePath(std::string_view package) {
 }
 
 std::string ModulePrefix(const ScriptEntry& e, std::string_view package, const ScriptContext& context) {
-    std::string module = e.m;
+    std::string module(e.m);
     if (module.empty()) {
         const auto it = context.moduleOfPackage.find(std::string(package));
         if (it != context.moduleOfPackage.end())
@@ -180,16 +208,17 @@ std::string_view RealPackage(std::string_view p) {
 
 } // namespace
 
-std::vector<ScriptEntry> ParseSearchIndexScript(std::string_view js) {
-    std::vector<ScriptEntry> entries;
+ParsedScript ParseSearchIndexScript(std::string_view js) {
+    ParsedScript parsed;
+    std::vector<ScriptEntry>& entries = parsed.entries;
     const std::size_t open = js.find('[');
     const std::size_t close = js.rfind(']');
     if (open == std::string_view::npos || close == std::string_view::npos || close < open)
-        return entries;
+        return parsed;
     js = js.substr(0, close);
     std::size_t i = open + 1;
-    std::string key;
-    std::string value;
+    std::string_view key;
+    std::string_view value;
     while (true) {
         i = js.find('{', i);
         if (i == std::string_view::npos)
@@ -205,26 +234,26 @@ std::vector<ScriptEntry> ParseSearchIndexScript(std::string_view js) {
                 continue;
             }
             if (js[i] == '"') {
-                i = ReadString(js, i, key);
+                i = ReadString(js, i, key, parsed.unescaped);
             } else {
                 const std::size_t start = i;
                 while (i < js.size() && js[i] != ':' && js[i] != '}' && !IsBlank(js[i]))
                     ++i;
-                key.assign(js.substr(start, i - start));
+                key = js.substr(start, i - start);
             }
             i = SkipBlanks(js, i);
             if (i >= js.size() || js[i] != ':')
                 break;
             i = SkipBlanks(js, i + 1);
             if (i < js.size() && js[i] == '"') {
-                i = ReadString(js, i, value);
+                i = ReadString(js, i, value, parsed.unescaped);
             } else {
                 const std::size_t start = i;
                 while (i < js.size() && js[i] != ',' && js[i] != '}')
                     ++i;
-                value.assign(js.substr(start, i - start));
+                value = js.substr(start, i - start);
                 while (!value.empty() && IsBlank(value.back()))
-                    value.pop_back();
+                    value.remove_suffix(1);
             }
             if (key == "k") {
                 int k = 0;
@@ -232,7 +261,7 @@ std::vector<ScriptEntry> ParseSearchIndexScript(std::string_view js) {
                 for (const char c : value)
                     digits = digits && c >= '0' && c <= '9' && ((k = k * 10 + (c - '0')), true);
                 entry.k = digits ? k : -1;
-            } else if (std::string* field = Field(entry, key)) {
+            } else if (std::string_view* field = Field(entry, key)) {
                 *field = value;
             }
         }
@@ -241,54 +270,65 @@ std::vector<ScriptEntry> ParseSearchIndexScript(std::string_view js) {
         if (i < js.size())
             ++i;
     }
-    return entries;
+    return parsed;
 }
 
 void LearnModules(const std::vector<ScriptEntry>& packages, ScriptContext& context) {
     for (const ScriptEntry& e : packages)
         if (!e.m.empty())
-            context.moduleOfPackage.emplace(e.l, e.m);
+            context.moduleOfPackage.emplace(std::string(e.l), std::string(e.m));
 }
 
 void AddScriptItems(ScriptKind kind, const std::vector<ScriptEntry>& entries, const ScriptContext& context,
-                    ItemSink& sink) {
+                    const KnownItem& known, ItemSink& sink) {
+    auto isKnown = [&known](const std::string& url, ItemKind itemKind, std::string_view name) {
+        return known && known(DecodePercent(url), itemKind, name);
+    };
     for (const ScriptEntry& e : entries) {
         switch (kind) {
         case ScriptKind::Module: {
             const bool folder = context.moduleHasFolder && context.moduleHasFolder(e.l);
-            const std::string url = !e.u.empty() ? e.u
-                                    : folder     ? e.l + "/module-summary.html"
-                                                 : e.l + "-summary.html";
-            sink.AddWhole(ItemKind::Module, e.l, e.l + " - module " + e.l, url);
+            const std::string url = !e.u.empty() ? std::string(e.u)
+                                    : folder     ? Cat({e.l, "/module-summary.html"})
+                                                 : Cat({e.l, "-summary.html"});
+            if (!isKnown(url, ItemKind::Module, e.l))
+                sink.AddWhole(ItemKind::Module, e.l, Cat({e.l, " - module ", e.l}), url);
             break;
         }
         case ScriptKind::Package: {
             if (e.l == "All Packages")
                 break;
-            const std::string url =
-                !e.u.empty() ? e.u
-                             : ModulePrefix(e, e.l, context) + PackagePath(e.l) + "package-summary.html";
-            sink.AddWhole(ItemKind::Package, e.l, e.l + " - package " + e.l, url);
+            const std::string url = !e.u.empty() ? std::string(e.u)
+                                                 : Cat({ModulePrefix(e, e.l, context), PackagePath(e.l),
+                                                        "package-summary.html"});
+            if (!isKnown(url, ItemKind::Package, e.l))
+                sink.AddWhole(ItemKind::Package, e.l, Cat({e.l, " - package ", e.l}), url);
             break;
         }
         case ScriptKind::Type: {
             if (e.l.starts_with("All Classes"))
                 break;
             const std::string_view package = RealPackage(e.p);
-            const std::string url =
-                !e.u.empty() ? e.u : ModulePrefix(e, e.p, context) + PackagePath(package) + e.l + ".html";
-            const std::string display = e.l + " - " + std::string(TypeWords(e.k)) +
-                                        (package.empty() ? "" : " ") + std::string(package);
-            sink.AddType(ItemKind::Type, package, NameWithoutSignature(e.l), {}, display, url);
+            const std::string url = !e.u.empty() ? std::string(e.u)
+                                                 : Cat({ModulePrefix(e, e.p, context), PackagePath(package), e.l,
+                                                        ".html"});
+            const std::string_view nested = NameWithoutSignature(e.l);
+            const std::string qualified = package.empty() ? std::string(nested) : Cat({package, ".", nested});
+            if (isKnown(url, ItemKind::Type, qualified))
+                break;
+            sink.AddType(ItemKind::Type, package, nested, {},
+                         Cat({e.l, " - ", TypeWords(e.k), package.empty() ? "" : " ", package}), url);
             break;
         }
         case ScriptKind::Member: {
             const std::string_view package = RealPackage(e.p);
-            const std::string url = ModulePrefix(e, e.p, context) + PackagePath(package) + e.c + ".html#" +
-                                    (e.u.empty() ? e.l : e.u);
+            const std::string url = Cat({ModulePrefix(e, e.p, context), PackagePath(package), e.c, ".html#",
+                                         e.u.empty() ? e.l : e.u});
+            if (isKnown(url, ItemKind::Member, {}))
+                break;
             const std::string_view words = MemberWords(e.k, e.l, e.c);
-            const std::string container = package.empty() ? e.c : std::string(package) + "." + e.c;
-            const std::string display = e.l + " - " + std::string(words) + " " + container;
+            const std::string display =
+                Cat({e.l, " - ", words, " ", package, package.empty() ? "" : ".", e.c});
             if (words == "Constructor for")
                 sink.AddType(ItemKind::Constructor, package, e.c, {}, display, url);
             else

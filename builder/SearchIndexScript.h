@@ -2,6 +2,7 @@
 
 #include "DocItem.h"
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,18 +13,25 @@ namespace quind::build {
 
 // One object of a search-index script; absent fields are empty, an absent "k" is -1.
 struct ScriptEntry {
-    std::string p; // package
-    std::string c; // class of a member
-    std::string l; // label
-    std::string m; // module
-    std::string u; // anchor or address ("url" in the older sets)
-    int k = -1;    // kind, in the newest sets only
+    std::string_view p; // package
+    std::string_view c; // class of a member
+    std::string_view l; // label
+    std::string_view m; // module
+    std::string_view u; // anchor or address ("url" in the older sets)
+    int k = -1;         // kind, in the newest sets only
+};
+
+// The entries point into the script's text, or into UNESCAPED for the few strings with escapes.
+struct ParsedScript {
+    std::vector<ScriptEntry> entries;
+    std::deque<std::string> unescaped;
 };
 
 // Reads the objects between the first '[' and the last ']' of a script such as
 // "memberSearchIndex = [ ... ];updateSearchResults();". Some javadoc versions wrote quotes and
 // backslashes unescaped, so a string ends only at a '"' that a ',', ':' or '}' follows.
-std::vector<ScriptEntry> ParseSearchIndexScript(std::string_view js);
+// The result refers to JS, which must outlive it.
+ParsedScript ParseSearchIndexScript(std::string_view js);
 
 enum class ScriptKind { Module, Package, Type, Member };
 
@@ -36,8 +44,12 @@ struct ScriptContext {
 // The package-to-module map of a parsed package index.
 void LearnModules(const std::vector<ScriptEntry>& packages, ScriptContext& context);
 
-// Builds the items of one script, with addresses made as the set's search page makes them.
+// Tells whether an item is known already, by its address with escapes undone, its kind and name.
+using KnownItem = std::function<bool(const std::string& decodedUrl, ItemKind kind, std::string_view name)>;
+
+// Builds the items of one script, with addresses made as the set's search page makes them; those
+// KNOWN says are there already are left out (an empty KNOWN leaves out none).
 void AddScriptItems(ScriptKind kind, const std::vector<ScriptEntry>& entries, const ScriptContext& context,
-                    ItemSink& sink);
+                    const KnownItem& known, ItemSink& sink);
 
 } // namespace quind::build
