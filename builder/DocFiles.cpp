@@ -55,8 +55,9 @@ bool DiskDocFiles::IsFile(const std::string& path) {
 
 std::uint64_t DiskDocFiles::Size(const std::string& path) {
     struct stat st {};
-    return ::stat((root_ + path).c_str(), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size)
-                                                                              : 0;
+    return ::stat((root_ + path).c_str(), &st) == 0 && S_ISREG(st.st_mode)
+               ? static_cast<std::uint64_t>(st.st_size)
+               : 0;
 }
 
 bool DiskDocFiles::IsFolder(const std::string& path) {

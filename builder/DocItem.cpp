@@ -2,12 +2,17 @@
 
 #include "UrlPath.h"
 
+#include <algorithm>
+
 namespace quind::build {
 
 namespace {
 
 // '@' separates the fields of a record; a display keeps its look with the full-width sign.
 std::string DisplayWithoutAt(std::string_view display) {
+    if (std::none_of(display.begin(), display.end(),
+                     [](char c) { return c == '@' || c == '\r' || c == '\n' || c == '\0'; }))
+        return std::string(display);
     std::string out;
     out.reserve(display.size());
     for (const char c : display) {
@@ -35,8 +40,8 @@ bool IsKeyName(std::string_view name) {
 }
 
 std::string_view NameWithoutSignature(std::string_view label) {
-    const std::size_t cut = label.find_first_of("(<");
-    std::string_view name = label.substr(0, cut);
+    const auto cut = std::find_if(label.begin(), label.end(), [](char c) { return c == '(' || c == '<'; });
+    std::string_view name = label.substr(0, static_cast<std::size_t>(cut - label.begin()));
     while (!name.empty() && name.back() == ' ')
         name.remove_suffix(1);
     while (!name.empty() && name.front() == ' ')
@@ -90,20 +95,6 @@ void ItemSink::Add(DocItem item) {
         return;
     }
     items.push_back(std::move(item));
-}
-
-std::vector<std::uint32_t> KeyStarts(const DocItem& item) {
-    std::vector<std::uint32_t> starts{0};
-    const std::string& name = item.name;
-    const std::uint32_t q = item.qualifierLength;
-    if (q >= name.size())
-        return starts;
-    if (q > 0)
-        starts.push_back(q + 1);
-    for (std::size_t i = q + 1; i < name.size(); ++i)
-        if (name[i] == '.')
-            starts.push_back(static_cast<std::uint32_t>(i + 1));
-    return starts;
 }
 
 std::string_view ShortName(const DocItem& item) {

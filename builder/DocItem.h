@@ -42,9 +42,21 @@ private:
 // A name that can be looked up: not empty, no '@', no blanks or control bytes.
 bool IsKeyName(std::string_view name);
 
-// The positions in ITEM.name where its keys begin: the whole name, the name without its package,
-// and each shorter tail after a '.' of the nested part ("Entry.getKey", "getKey").
-std::vector<std::uint32_t> KeyStarts(const DocItem& item);
+// Calls VISIT with each position in ITEM.name where one of its keys begins: the whole name, the
+// name without its package, and each shorter tail after a '.' of the nested part ("Entry.getKey",
+// "getKey").
+template <class Visit> void ForEachKeyStart(const DocItem& item, Visit&& visit) {
+    const std::string& name = item.name;
+    const std::uint32_t q = item.qualifierLength;
+    visit(std::uint32_t{0});
+    if (q >= name.size())
+        return;
+    if (q > 0)
+        visit(q + 1);
+    for (std::size_t i = q + 1; i < name.size(); ++i)
+        if (name[i] == '.')
+            visit(static_cast<std::uint32_t>(i + 1));
+}
 
 // The name a user sees first: the last part of the name ("getKey", "Entry", "java.util").
 std::string_view ShortName(const DocItem& item);

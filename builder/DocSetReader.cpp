@@ -3,6 +3,7 @@
 #include "ClassPages.h"
 #include "HtmlScan.h"
 #include "IndexPageParser.h"
+#include "ParallelSort.h"
 #include "SearchIndexScript.h"
 #include "UrlPath.h"
 
@@ -108,7 +109,8 @@ public:
             indexPages.push_back("AllNames.html");
 
         for (const std::string& page : indexPages)
-            AddPage(page, [page](std::string_view html, ItemSink& sink) { ParseIndexPage(html, page, sink); });
+            AddPage(page,
+                    [page](std::string_view html, ItemSink& sink) { ParseIndexPage(html, page, sink); });
         if (oldest && !AddOldestPackages(error))
             return false;
         const bool anyScript = AddScripts();
@@ -135,9 +137,11 @@ private:
     using Parse = std::function<void(std::string_view html, ItemSink& sink)>;
 
     void AddPage(const std::string& page, Parse parse) {
-        runner_.Add([this, page, parse = std::move(parse)](std::string& buffer, std::string& message) {
-            return ParsePage(page, buffer, message, parse);
-        }, files_.Size(page));
+        runner_.Add(
+            [this, page, parse = std::move(parse)](std::string& buffer, std::string& message) {
+                return ParsePage(page, buffer, message, parse);
+            },
+            files_.Size(page));
     }
 
     bool ParsePage(const std::string& page, std::string& html, std::string& error, const Parse& parse) {
@@ -215,14 +219,16 @@ private:
             if (!files_.IsFile(file))
                 continue;
             any = true;
-            runner_.Add([this, i, file](std::string&, std::string& message) {
-                if (!files_.Read(file, scriptTexts_[i], message))
-                    return false;
-                scripts_[i] = ParseSearchIndexScript(scriptTexts_[i]);
-                const std::lock_guard<std::mutex> guard(lock_);
-                ++contents_.pagesRead;
-                return true;
-            }, files_.Size(file));
+            runner_.Add(
+                [this, i, file](std::string&, std::string& message) {
+                    if (!files_.Read(file, scriptTexts_[i], message))
+                        return false;
+                    scripts_[i] = ParseSearchIndexScript(scriptTexts_[i]);
+                    const std::lock_guard<std::mutex> guard(lock_);
+                    ++contents_.pagesRead;
+                    return true;
+                },
+                files_.Size(file));
         }
         return any;
     }
@@ -236,12 +242,13 @@ private:
         std::set<std::pair<ItemKind, std::string>, std::less<>> wholeNames;
         urls.reserve(primary_.size());
         const std::hash<std::string_view> hash;
+        std::string scratch;
         for (const DocItem& item : primary_) {
-            urls.insert(hash(DecodePercent(item.url)));
+            urls.insert(hash(DecodedUrl(item.url, scratch)));
             if (item.kind != ItemKind::Member && item.kind != ItemKind::Constructor)
                 wholeNames.emplace(item.kind, item.name);
         }
-        const KnownItem known = [&](const std::string& url, ItemKind kind, std::string_view name) {
+        const KnownItem known = [&](std::string_view url, ItemKind kind, std::string_view name) {
             return urls.contains(hash(url)) ||
                    (kind != ItemKind::Member && wholeNames.contains(std::make_pair(kind, std::string(name))));
         };
@@ -299,7 +306,8 @@ private:
             const std::string page = DecodePercent(PagePart(type.url));
             if (!pagesSeen.insert(page).second || !files_.IsFile(page))
                 continue;
-            AddPage(page, [type](std::string_view html, ItemSink& sink) { ParseClassPage(html, type, sink); });
+            AddPage(page,
+                    [type](std::string_view html, ItemSink& sink) { ParseClassPage(html, type, sink); });
         }
         return runner_.Run(error);
     }
@@ -334,9 +342,18 @@ private:
     }
 
     void Finish() {
-        std::sort(primary_.begin(), primary_.end(), ItemOrder);
-        primary_.erase(std::unique(primary_.begin(), primary_.end(), SameItem), primary_.end());
-        contents_.items = std::move(primary_);
+        // Sorting positions moves far less than sorting the items themselves.
+        std::vector<std::uint32_t> order(primary_.size());
+        for (std::uint32_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        ParallelSort(order, [this](std::uint32_t a, std::uint32_t b) {
+            return ItemOrder(primary_[a], primary_[b]) || (!ItemOrder(primary_[b], primary_[a]) && a < b);
+        });
+        contents_.items.reserve(order.size());
+        for (const std::uint32_t i : order)
+            if (contents_.items.empty() || !SameItem(contents_.items.back(), primary_[i]))
+                contents_.items.push_back(std::move(primary_[i]));
+        primary_ = {};
     }
 
     DocFiles& files_;

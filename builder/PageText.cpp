@@ -75,6 +75,42 @@ constexpr std::array<NamedEntity, 20> kEntities{
      {"ndash", 0x2013}, {"hellip", 0x2026}, {"laquo", 0xAB},   {"raquo", 0xBB},   {"middot", 0xB7},
      {"lsquo", 0x2018}, {"rsquo", 0x2019},  {"ldquo", 0x201C}, {"rdquo", 0x201D}, {"zwsp", 0x200B}}};
 
+// Decodes the entity at TEXT[AMP] ('&'); its code point and the bytes it spans, or 0 when there is
+// no known entity there.
+std::size_t DecodeEntity(std::string_view text, std::size_t amp, unsigned long& codePoint) {
+    const std::size_t semi = text.find(';', amp + 1);
+    if (semi == std::string_view::npos || semi - amp > 10)
+        return 0;
+    const std::string_view name = text.substr(amp + 1, semi - amp - 1);
+    if (name.size() >= 2 && name[0] == '#') {
+        const bool hex = name[1] == 'x' || name[1] == 'X';
+        unsigned long cp = 0;
+        if (name.size() <= (hex ? 2u : 1u))
+            return 0;
+        for (std::size_t k = hex ? 2 : 1; k < name.size(); ++k) {
+            const char c = name[k];
+            int v = -1;
+            if (c >= '0' && c <= '9')
+                v = c - '0';
+            else if (hex && c >= 'a' && c <= 'f')
+                v = c - 'a' + 10;
+            else if (hex && c >= 'A' && c <= 'F')
+                v = c - 'A' + 10;
+            if (v < 0)
+                return 0;
+            cp = std::min<unsigned long>(cp * (hex ? 16 : 10) + static_cast<unsigned long>(v), 0x110000);
+        }
+        codePoint = cp;
+        return semi - amp + 1;
+    }
+    for (const NamedEntity& e : kEntities)
+        if (e.name == name) {
+            codePoint = e.codePoint;
+            return semi - amp + 1;
+        }
+    return 0;
+}
+
 } // namespace
 
 void AppendDecodedEntities(std::string& out, std::string_view text) {
@@ -86,49 +122,14 @@ void AppendDecodedEntities(std::string& out, std::string_view text) {
             return;
         }
         out.append(text.substr(i, amp - i));
-        const std::size_t semi = text.find(';', amp + 1);
-        if (semi == std::string_view::npos || semi - amp > 10) {
+        unsigned long cp = 0;
+        const std::size_t length = DecodeEntity(text, amp, cp);
+        if (length == 0) {
             out += '&';
             i = amp + 1;
-            continue;
-        }
-        const std::string_view name = text.substr(amp + 1, semi - amp - 1);
-        bool decoded = false;
-        if (name.size() >= 2 && name[0] == '#') {
-            const bool hex = name[1] == 'x' || name[1] == 'X';
-            unsigned long cp = 0;
-            bool digits = name.size() > (hex ? 2u : 1u);
-            for (std::size_t k = hex ? 2 : 1; k < name.size() && digits; ++k) {
-                const char c = name[k];
-                int v = -1;
-                if (c >= '0' && c <= '9')
-                    v = c - '0';
-                else if (hex && c >= 'a' && c <= 'f')
-                    v = c - 'a' + 10;
-                else if (hex && c >= 'A' && c <= 'F')
-                    v = c - 'A' + 10;
-                if (v < 0 || cp > 0x10FFFF)
-                    digits = false;
-                else
-                    cp = cp * (hex ? 16 : 10) + static_cast<unsigned long>(v);
-            }
-            if (digits) {
-                AppendCodePoint(out, cp);
-                decoded = true;
-            }
         } else {
-            for (const NamedEntity& e : kEntities)
-                if (e.name == name) {
-                    AppendCodePoint(out, e.codePoint);
-                    decoded = true;
-                    break;
-                }
-        }
-        if (decoded) {
-            i = semi + 1;
-        } else {
-            out += '&';
-            i = amp + 1;
+            AppendCodePoint(out, cp);
+            i = amp + length;
         }
     }
 }
@@ -173,16 +174,12 @@ PageText::~PageText() {
 }
 
 std::string PageText::ToUtf8(std::string_view raw) const {
-    if (IsAscii(raw))
-        return std::string(raw);
     iconv_t cd = reinterpret_cast<iconv_t>(-1);
     std::unique_ptr<Converter> fallback;
     std::unique_lock<std::mutex> guard;
     if (converter_) {
         guard = std::unique_lock<std::mutex>(converter_->lock);
         cd = converter_->cd;
-    } else if (IsValidUtf8(raw)) {
-        return std::string(raw);
     } else {
         // No usable declaration and not UTF-8: the older sets were written in Latin-1 or its
         // Windows superset.
@@ -219,45 +216,77 @@ std::string PageText::ToUtf8(std::string_view raw) const {
     return out;
 }
 
+bool PageText::NeedsConversion(std::string_view raw) const {
+    return !IsAscii(raw) && (converter_ != nullptr || !IsValidUtf8(raw));
+}
+
 std::string PageText::Value(std::string_view raw) const {
-    std::string utf8 = ToUtf8(raw);
-    if (utf8.find('&') == std::string::npos)
-        return utf8;
+    std::string converted;
+    if (NeedsConversion(raw)) {
+        converted = ToUtf8(raw);
+        raw = converted;
+    }
+    if (raw.find('&') == std::string_view::npos)
+        return std::string(raw);
     std::string out;
-    out.reserve(utf8.size());
-    AppendDecodedEntities(out, utf8);
+    out.reserve(raw.size());
+    AppendDecodedEntities(out, raw);
     return out;
 }
 
 std::string PageText::Text(std::string_view raw) const {
-    const std::string decoded = Value(raw);
-    std::string out;
-    out.reserve(decoded.size());
+    std::string converted;
+    if (NeedsConversion(raw)) {
+        converted = ToUtf8(raw);
+        raw = converted;
+    }
+    // One pass; decoded text is never longer than its source.
+    std::string out(raw.size(), '\0');
+    char* dst = out.data();
+    char* const begin = dst;
     bool pendingSpace = false;
-    for (std::size_t i = 0; i < decoded.size(); ++i) {
-        const char c = decoded[i];
+    auto put = [&](const char* bytes, std::size_t n) {
+        if (pendingSpace && dst != begin)
+            *dst++ = ' ';
+        pendingSpace = false;
+        for (std::size_t k = 0; k < n; ++k)
+            *dst++ = bytes[k];
+    };
+    for (std::size_t i = 0; i < raw.size();) {
+        const char c = raw[i];
         const auto u = static_cast<unsigned char>(c);
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
-            pendingSpace = true;
-            continue;
-        }
-        if (u == 0xC2 && i + 1 < decoded.size() && static_cast<unsigned char>(decoded[i + 1]) == 0xA0) {
+        if (c == '&') {
+            unsigned long cp = 0;
+            if (const std::size_t length = DecodeEntity(raw, i, cp); length > 0) {
+                i += length;
+                if (cp == ' ' || cp == '\t' || cp == '\n' || cp == '\r' || cp == 0xA0) {
+                    pendingSpace = true;
+                } else if (cp >= 0x20 && cp != 0x7F && cp != 0x200B) {
+                    std::string bytes;
+                    AppendCodePoint(bytes, cp);
+                    put(bytes.data(), bytes.size());
+                }
+                continue;
+            }
+            put(&c, 1);
+            ++i;
+        } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
             pendingSpace = true;
             ++i;
-            continue;
-        }
-        if (u == 0xE2 && i + 2 < decoded.size() && static_cast<unsigned char>(decoded[i + 1]) == 0x80 &&
-            static_cast<unsigned char>(decoded[i + 2]) == 0x8B) {
+        } else if (u == 0xC2 && i + 1 < raw.size() && static_cast<unsigned char>(raw[i + 1]) == 0xA0) {
+            pendingSpace = true;
             i += 2;
-            continue;
+        } else if (u == 0xE2 && i + 2 < raw.size() && static_cast<unsigned char>(raw[i + 1]) == 0x80 &&
+                   static_cast<unsigned char>(raw[i + 2]) == 0x8B) {
+            i += 3;
+        } else if (u < 0x20 || u == 0x7F) {
+            ++i;
+        } else {
+            put(&c, 1);
+            ++i;
         }
-        if (u < 0x20 || u == 0x7F)
-            continue;
-        if (pendingSpace && !out.empty())
-            out += ' ';
-        pendingSpace = false;
-        out += c;
     }
+    out.resize(static_cast<std::size_t>(dst - begin));
     return out;
 }
 

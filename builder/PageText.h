@@ -25,7 +25,8 @@ public:
     const std::string& charset() const { return charset_; }
 
 private:
-    std::string ToUtf8(std::string_view raw) const;
+    bool NeedsConversion(std::string_view raw) const;
+    std::string ToUtf8(std::string_view raw) const; // from the page's character set
 
     std::string charset_; // lower case; empty when none was declared
     struct Converter;

@@ -1,6 +1,6 @@
 #include "SearchFileLayout.h"
 
-#include "KeyOrder.h"
+#include "ParallelSort.h"
 #include "SearchFile.h"
 
 #include <algorithm>
@@ -26,6 +26,19 @@ void AppendNumber(std::string& out, std::uint64_t n) {
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, n);
     (void)ec;
     out.append(buf, end);
+}
+
+// The first 8 bytes of KEY in the key order as one number: A-Z folded, shorter keys padded with
+// zero bytes, which sort first as a shorter prefix does.
+std::uint64_t FoldedPrefix(std::string_view key) {
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        unsigned char c = i < key.size() ? static_cast<unsigned char>(key[i]) : 0;
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<unsigned char>(c + ('a' - 'A'));
+        prefix = (prefix << 8) | c;
+    }
+    return prefix;
 }
 
 // Cuts TEXT to at most MAX bytes without splitting a UTF-8 sequence.
@@ -56,17 +69,37 @@ bool SearchFileLayout::Plan(std::vector<DocItem> items, std::time_t stamp, std::
     items.clear();
 
     entries_.clear();
-    for (std::uint32_t i = 0; i < items_.size(); ++i)
-        for (const std::uint32_t start : KeyStarts(items_[i]))
-            entries_.push_back({i, start});
+    foldedNames_.resize(items_.size());
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        foldedNames_[i] = items_[i].name;
+        for (char& c : foldedNames_[i])
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c + ('a' - 'A'));
+    }
+    entries_.reserve(items_.size() * 4);
+    std::vector<std::uint32_t> keysOfItem(items_.size());
+    std::uint64_t keyBytes = 0;
+    for (std::uint32_t i = 0; i < items_.size(); ++i) {
+        const std::string_view folded = foldedNames_[i];
+        ForEachKeyStart(items_[i], [&](std::uint32_t start) {
+            entries_.push_back({FoldedPrefix(folded.substr(start)), i, start});
+            ++keysOfItem[i];
+            keyBytes += folded.size() - start;
+        });
+    }
     // Equal keys: types, constructors, members, packages, modules; then a fixed order of the rest.
-    std::sort(entries_.begin(), entries_.end(), [this](const Entry& a, const Entry& b) {
+    ParallelSort(entries_, [this](const Entry& a, const Entry& b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        // Folded keys compared as bytes (unsigned, a prefix first) are the key order itself.
+        const std::string_view fa = std::string_view(foldedNames_[a.item]).substr(a.keyStart);
+        const std::string_view fb = std::string_view(foldedNames_[b.item]).substr(b.keyStart);
+        if (const int c = fa.compare(fb))
+            return c < 0;
         const DocItem& ia = items_[a.item];
         const DocItem& ib = items_[b.item];
         const std::string_view ka = std::string_view(ia.name).substr(a.keyStart);
         const std::string_view kb = std::string_view(ib.name).substr(b.keyStart);
-        if (const int c = CompareKeys(ka, kb))
-            return c < 0;
         if (ia.kind != ib.kind)
             return ia.kind < ib.kind;
         if (const int c = ia.display.compare(ib.display))
@@ -78,6 +111,7 @@ bool SearchFileLayout::Plan(std::vector<DocItem> items, std::time_t stamp, std::
         return a.item < b.item;
     });
 
+    foldedNames_ = {};
     recordLengths_.resize(items_.size());
     std::uint64_t recordsSize = 0;
     for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -86,24 +120,25 @@ bool SearchFileLayout::Plan(std::vector<DocItem> items, std::time_t stamp, std::
                                                        item.url.size() + 2 + kRecordEnd);
         recordsSize += recordLengths_[i];
     }
-    // The offsets' widths depend on the table's size and the size on the widths: settle it.
+    // The offsets' widths depend on the table's size and the size on the widths: settle it. The
+    // size only grows from round to round, and the widths have few values, so this ends quickly.
     std::uint64_t table = 0;
-    for (int round = 0; round < 8; ++round) {
-        std::vector<std::uint64_t> offsets(items_.size());
+    while (true) {
+        std::uint64_t next = keyBytes + 3 * entries_.size();
         std::uint64_t at = static_cast<std::uint64_t>(kHeaderSize) + table;
         for (std::size_t i = 0; i < items_.size(); ++i) {
-            offsets[i] = at;
+            next += keysOfItem[i] * (Digits(at) + Digits(recordLengths_[i]));
             at += recordLengths_[i];
         }
-        std::uint64_t next = 0;
-        for (const Entry& e : entries_)
-            next += items_[e.item].name.size() - e.keyStart + Digits(offsets[e.item]) +
-                    Digits(recordLengths_[e.item]) + 3;
-        if (next == table) {
-            recordOffsets_.assign(offsets.begin(), offsets.end());
+        if (next == table)
             break;
-        }
         table = next;
+    }
+    recordOffsets_.resize(items_.size());
+    std::uint64_t at = static_cast<std::uint64_t>(kHeaderSize) + table;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        recordOffsets_[i] = static_cast<std::uint32_t>(at);
+        at += recordLengths_[i];
     }
     tableSize_ = table;
     fileSize_ = static_cast<std::uint64_t>(kHeaderSize) + table + recordsSize;
@@ -117,7 +152,7 @@ bool SearchFileLayout::Plan(std::vector<DocItem> items, std::time_t stamp, std::
                 std::to_string(kMaxTableSize) + " bytes";
         return false;
     }
-    if (fileSize_ > 0x7FFFFFFFu || recordOffsets_.size() != items_.size()) {
+    if (fileSize_ > 0x7FFFFFFFu) {
         error = "the index would be larger than 2 GiB";
         return false;
     }

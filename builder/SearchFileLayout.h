@@ -14,6 +14,7 @@ namespace quind::build {
 class SearchFileLayout final {
 public:
     struct Entry {
+        std::uint64_t prefix; // the key's first 8 bytes folded, so that most comparisons are one
         std::uint32_t item;
         std::uint32_t keyStart; // the key is items[item].name from here
     };
@@ -36,6 +37,7 @@ public:
 private:
     std::vector<DocItem> items_;
     std::vector<Entry> entries_;
+    std::vector<std::string> foldedNames_; // the names with A-Z folded, for sorting only
     std::vector<std::uint32_t> recordOffsets_;
     std::vector<std::uint32_t> recordLengths_;
     std::time_t stamp_ = 0;

@@ -36,7 +36,8 @@ bool EndsString(std::string_view js, std::size_t quote) {
 
 // Reads the string whose opening quote is at I; returns the position after its closing quote.
 // Most strings hold no escape and become a view of JS; the others are unescaped into STORE.
-std::size_t ReadString(std::string_view js, std::size_t i, std::string_view& value, std::deque<std::string>& store) {
+std::size_t ReadString(std::string_view js, std::size_t i, std::string_view& value,
+                       std::deque<std::string>& store) {
     const std::size_t start = i + 1;
     std::size_t j = start;
     while (j < js.size() && js[j] != '\\') {
@@ -281,8 +282,23 @@ void LearnModules(const std::vector<ScriptEntry>& packages, ScriptContext& conte
 
 void AddScriptItems(ScriptKind kind, const std::vector<ScriptEntry>& entries, const ScriptContext& context,
                     const KnownItem& known, ItemSink& sink) {
-    auto isKnown = [&known](const std::string& url, ItemKind itemKind, std::string_view name) {
-        return known && known(DecodePercent(url), itemKind, name);
+    std::string scratch;
+    auto isKnown = [&](const std::string& url, ItemKind itemKind, std::string_view name) {
+        return known && known(DecodedUrl(url, scratch), itemKind, name);
+    };
+    // Thousands of entries share each package: find its folder once.
+    std::unordered_map<std::string_view, std::string> folderOfPackage;
+    std::string own;
+    auto folder = [&](const ScriptEntry& e, std::string_view package) -> const std::string& {
+        if (!e.m.empty()) {
+            own = ModulePrefix(e, package, context) + PackagePath(package);
+            return own;
+        }
+        auto it = folderOfPackage.find(package);
+        if (it == folderOfPackage.end())
+            it = folderOfPackage.emplace(package, ModulePrefix(e, package, context) + PackagePath(package))
+                     .first;
+        return it->second;
     };
     for (const ScriptEntry& e : entries) {
         switch (kind) {
@@ -298,9 +314,8 @@ void AddScriptItems(ScriptKind kind, const std::vector<ScriptEntry>& entries, co
         case ScriptKind::Package: {
             if (e.l == "All Packages")
                 break;
-            const std::string url = !e.u.empty() ? std::string(e.u)
-                                                 : Cat({ModulePrefix(e, e.l, context), PackagePath(e.l),
-                                                        "package-summary.html"});
+            const std::string url =
+                !e.u.empty() ? std::string(e.u) : Cat({folder(e, e.l), "package-summary.html"});
             if (!isKnown(url, ItemKind::Package, e.l))
                 sink.AddWhole(ItemKind::Package, e.l, Cat({e.l, " - package ", e.l}), url);
             break;
@@ -309,9 +324,7 @@ void AddScriptItems(ScriptKind kind, const std::vector<ScriptEntry>& entries, co
             if (e.l.starts_with("All Classes"))
                 break;
             const std::string_view package = RealPackage(e.p);
-            const std::string url = !e.u.empty() ? std::string(e.u)
-                                                 : Cat({ModulePrefix(e, e.p, context), PackagePath(package), e.l,
-                                                        ".html"});
+            const std::string url = !e.u.empty() ? std::string(e.u) : Cat({folder(e, package), e.l, ".html"});
             const std::string_view nested = NameWithoutSignature(e.l);
             const std::string qualified = package.empty() ? std::string(nested) : Cat({package, ".", nested});
             if (isKnown(url, ItemKind::Type, qualified))
@@ -322,8 +335,7 @@ void AddScriptItems(ScriptKind kind, const std::vector<ScriptEntry>& entries, co
         }
         case ScriptKind::Member: {
             const std::string_view package = RealPackage(e.p);
-            const std::string url = Cat({ModulePrefix(e, e.p, context), PackagePath(package), e.c, ".html#",
-                                         e.u.empty() ? e.l : e.u});
+            const std::string url = Cat({folder(e, package), e.c, ".html#", e.u.empty() ? e.l : e.u});
             if (isKnown(url, ItemKind::Member, {}))
                 break;
             const std::string_view words = MemberWords(e.k, e.l, e.c);

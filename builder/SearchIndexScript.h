@@ -45,7 +45,7 @@ struct ScriptContext {
 void LearnModules(const std::vector<ScriptEntry>& packages, ScriptContext& context);
 
 // Tells whether an item is known already, by its address with escapes undone, its kind and name.
-using KnownItem = std::function<bool(const std::string& decodedUrl, ItemKind kind, std::string_view name)>;
+using KnownItem = std::function<bool(std::string_view decodedUrl, ItemKind kind, std::string_view name)>;
 
 // Builds the items of one script, with addresses made as the set's search page makes them; those
 // KNOWN says are there already are left out (an empty KNOWN leaves out none).

@@ -1,7 +1,5 @@
 #include "UrlPath.h"
 
-#include <vector>
-
 namespace quind::build {
 
 namespace {
@@ -35,61 +33,82 @@ std::string_view PageFolder(std::string_view pagePath) {
     return slash == std::string_view::npos ? std::string_view() : pagePath.substr(0, slash + 1);
 }
 
+std::size_t FindQueryOrAnchor(std::string_view url) {
+    for (std::size_t i = 0; i < url.size(); ++i)
+        if (url[i] == '#' || url[i] == '?')
+            return i;
+    return std::string_view::npos;
+}
+
 std::optional<std::string> ResolveHref(std::string_view pageFolder, std::string_view href) {
-    while (!href.empty() &&
-           (href.front() == ' ' || href.front() == '\t' || href.front() == '\n' || href.front() == '\r'))
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!href.empty() && blank(href.front()))
         href.remove_prefix(1);
-    while (!href.empty() &&
-           (href.back() == ' ' || href.back() == '\t' || href.back() == '\n' || href.back() == '\r'))
+    while (!href.empty() && blank(href.back()))
         href.remove_suffix(1);
     if (href.empty() || href.front() == '#' || href.front() == '/' || href.front() == '?' || HasScheme(href))
         return std::nullopt;
-    const std::size_t tailAt = href.find_first_of("#?");
+    const std::size_t tailAt = FindQueryOrAnchor(href);
     const std::string_view path = href.substr(0, tailAt);
-    const std::string_view tail = tailAt == std::string_view::npos ? std::string_view() : href.substr(tailAt);
-    std::vector<std::string_view> parts;
-    auto push = [&parts](std::string_view whole) {
+    if (path.empty() || path.back() == '/')
+        return std::nullopt; // a folder, not a page
+    std::string out;
+    out.reserve(pageFolder.size() + href.size());
+    // Appends the parts of WHOLE to OUT, folding "." and ".."; false when ".." climbs above the root.
+    auto push = [&out](std::string_view whole) {
         std::size_t start = 0;
-        while (start <= whole.size()) {
+        while (start < whole.size()) {
             std::size_t slash = whole.find('/', start);
             if (slash == std::string_view::npos)
                 slash = whole.size();
             const std::string_view part = whole.substr(start, slash - start);
-            if (part == "..") {
-                if (parts.empty())
-                    return false;
-                parts.pop_back();
-            } else if (!part.empty() && part != ".") {
-                parts.push_back(part);
-            }
             start = slash + 1;
+            if (part.empty() || part == ".")
+                continue;
+            if (part == "..") {
+                if (out.empty())
+                    return false;
+                const std::size_t cut = out.rfind('/');
+                out.resize(cut == std::string::npos ? 0 : cut);
+                continue;
+            }
+            if (!out.empty())
+                out += '/';
+            out.append(part);
         }
         return true;
     };
-    if (!push(pageFolder) || !push(path) || parts.empty())
+    if (!push(pageFolder) || !push(path) || out.empty())
         return std::nullopt;
-    if (path.empty() || path.back() == '/')
-        return std::nullopt; // a folder, not a page
-    std::string out;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0)
-            out += '/';
-        out.append(parts[i]);
-    }
-    out.append(tail);
+    if (tailAt != std::string_view::npos)
+        out.append(href.substr(tailAt));
     return out;
 }
 
+namespace {
+
+bool NeedsEscape(std::string_view url, std::size_t i) {
+    const auto c = static_cast<unsigned char>(url[i]);
+    if (c == '%')
+        return !(i + 2 < url.size() && HexValue(url[i + 1]) >= 0 && HexValue(url[i + 2]) >= 0);
+    return c <= 0x20 || c >= 0x7F || c == '"' || c == '<' || c == '>' || c == '@' || c == '\\' || c == '^' ||
+           c == '`' || c == '{' || c == '|' || c == '}';
+}
+
+} // namespace
+
 std::string EncodeUrl(std::string_view url) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(url.size());
-    for (std::size_t i = 0; i < url.size(); ++i) {
+    std::size_t first = 0;
+    while (first < url.size() && !NeedsEscape(url, first))
+        ++first;
+    if (first == url.size())
+        return std::string(url);
+    std::string out(url.substr(0, first));
+    out.reserve(url.size() + 16);
+    for (std::size_t i = first; i < url.size(); ++i) {
         const auto c = static_cast<unsigned char>(url[i]);
-        const bool keepPercent =
-            c == '%' && i + 2 < url.size() && HexValue(url[i + 1]) >= 0 && HexValue(url[i + 2]) >= 0;
-        if (c <= 0x20 || c >= 0x7F || c == '"' || c == '<' || c == '>' || c == '@' || c == '\\' || c == '^' ||
-            c == '`' || c == '{' || c == '|' || c == '}' || (c == '%' && !keepPercent)) {
+        if (NeedsEscape(url, i)) {
             out += '%';
             out += kHex[c >> 4];
             out += kHex[c & 15];
@@ -101,6 +120,8 @@ std::string EncodeUrl(std::string_view url) {
 }
 
 std::string DecodePercent(std::string_view url) {
+    if (url.find('%') == std::string_view::npos)
+        return std::string(url);
     std::string out;
     out.reserve(url.size());
     for (std::size_t i = 0; i < url.size(); ++i) {
@@ -114,8 +135,15 @@ std::string DecodePercent(std::string_view url) {
     return out;
 }
 
+std::string_view DecodedUrl(std::string_view url, std::string& scratch) {
+    if (url.find('%') == std::string_view::npos)
+        return url;
+    scratch = DecodePercent(url);
+    return scratch;
+}
+
 std::string_view PagePart(std::string_view url) {
-    return url.substr(0, url.find_first_of("#?"));
+    return url.substr(0, FindQueryOrAnchor(url));
 }
 
 std::string_view AnchorPart(std::string_view url) {

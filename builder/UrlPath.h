@@ -21,6 +21,8 @@ std::string EncodeUrl(std::string_view url);
 
 // Percent-escapes undone, for telling whether two spellings of an address name the same place.
 std::string DecodePercent(std::string_view url);
+// The same without a copy when there is nothing to undo; else decoded into SCRATCH.
+std::string_view DecodedUrl(std::string_view url, std::string& scratch);
 
 // "java.base/java/util/HashMap.html#put(K,V)" -> "java.base/java/util/HashMap.html".
 std::string_view PagePart(std::string_view url);

@@ -1,0 +1,111 @@
+// Throughput of the builder's parsers on the JDK 17 API (openjdk-17-doc), beside what reading the
+// same bytes costs and what libxml2's HTML parser needs for them: the figures that decided for the
+// hand-written scanners.
+#include "IndexPageParser.h"
+#include "SearchIndexScript.h"
+
+#include <benchmark/benchmark.h>
+#include <libxml/HTMLparser.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+const std::string kApi = "/usr/share/doc/openjdk-17-jre-headless/api/";
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+const std::string& BigIndexPage() {
+    static const std::string html = Slurp(kApi + "index-files/index-7.html");
+    return html;
+}
+
+const std::string& MemberScript() {
+    static const std::string js = Slurp(kApi + "member-search-index.js");
+    return js;
+}
+
+bool Have(benchmark::State& state, const std::string& text) {
+    if (text.empty())
+        state.SkipWithError("openjdk-17-doc is not installed (bench/builder/run.sh installs it)");
+    return !text.empty();
+}
+
+void BM_ReadIndexPage(benchmark::State& state) {
+    const std::string path = kApi + "index-files/index-7.html";
+    for (auto _ : state) {
+        std::string text = Slurp(path);
+        benchmark::DoNotOptimize(text.data());
+        state.SetBytesProcessed(state.bytes_processed() + static_cast<std::int64_t>(text.size()));
+    }
+}
+BENCHMARK(BM_ReadIndexPage)->Unit(benchmark::kMillisecond);
+
+void BM_ParseIndexPage(benchmark::State& state) {
+    const std::string& html = BigIndexPage();
+    if (!Have(state, html))
+        return;
+    for (auto _ : state) {
+        quind::build::ItemSink sink;
+        quind::build::ParseIndexPage(html, "index-files/index-7.html", sink);
+        benchmark::DoNotOptimize(sink.items.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * html.size()));
+}
+BENCHMARK(BM_ParseIndexPage)->Unit(benchmark::kMillisecond);
+
+void BM_Libxml2HtmlTree(benchmark::State& state) {
+    const std::string& html = BigIndexPage();
+    if (!Have(state, html))
+        return;
+    for (auto _ : state) {
+        htmlDocPtr doc = htmlReadMemory(html.data(), static_cast<int>(html.size()), "index-7.html", "UTF-8",
+                                        HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
+        benchmark::DoNotOptimize(doc);
+        xmlFreeDoc(doc);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * html.size()));
+}
+BENCHMARK(BM_Libxml2HtmlTree)->Unit(benchmark::kMillisecond);
+
+// libxml2's push parser with SAX callbacks that do nothing: its floor without building a tree.
+void BM_Libxml2HtmlSax(benchmark::State& state) {
+    const std::string& html = BigIndexPage();
+    if (!Have(state, html))
+        return;
+    htmlSAXHandler sax{};
+    sax.startElement = [](void*, const xmlChar*, const xmlChar**) {};
+    sax.characters = [](void*, const xmlChar*, int) {};
+    for (auto _ : state) {
+        htmlParserCtxtPtr ctxt =
+            htmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, "index-7.html", XML_CHAR_ENCODING_UTF8);
+        htmlCtxtUseOptions(ctxt, HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
+        htmlParseChunk(ctxt, html.data(), static_cast<int>(html.size()), 1);
+        htmlFreeParserCtxt(ctxt);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * html.size()));
+}
+BENCHMARK(BM_Libxml2HtmlSax)->Unit(benchmark::kMillisecond);
+
+void BM_ParseSearchIndexScript(benchmark::State& state) {
+    const std::string& js = MemberScript();
+    if (!Have(state, js))
+        return;
+    for (auto _ : state) {
+        quind::build::ParsedScript parsed = quind::build::ParseSearchIndexScript(js);
+        benchmark::DoNotOptimize(parsed.entries.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * js.size()));
+}
+BENCHMARK(BM_ParseSearchIndexScript)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
