@@ -53,9 +53,10 @@ std::string PackageFromPath(std::string_view url, const std::set<std::string, st
     return package;
 }
 
-// Reads the text up to the tag that closes the element whose start tag ended at POS.
-std::string_view TextUntilClose(std::string_view html, std::size_t pos, std::string_view name,
-                                std::string& raw) {
+// Reads the text up to the tag that closes the element whose start tag ended at POS. With
+// IMAGEWORDS an image counts by its alt text (the 1.1 headings are images).
+std::string_view TextUntilClose(std::string_view html, std::size_t pos, std::string_view name, std::string& raw,
+                                bool imageWords = false) {
     raw.clear();
     while (pos < html.size()) {
         const std::size_t lt = html.find('<', pos);
@@ -70,6 +71,11 @@ std::string_view TextUntilClose(std::string_view html, std::size_t pos, std::str
         pos = tag->end;
         if (tag->closing && EqualsIgnoreCase(tag->name, name))
             break;
+        if (imageWords && !tag->closing && EqualsIgnoreCase(tag->name, "img"))
+            if (const auto alt = Attribute(tag->attrs, "alt")) {
+                raw += ' ';
+                raw.append(*alt);
+            }
     }
     return raw;
 }
@@ -150,7 +156,7 @@ void ParseClassList(std::string_view html, std::string_view pagePath, std::strin
         }
         pos = tag->end;
         if (IsHeading(tag->name) && !tag->closing) {
-            const std::string heading = decode.Text(TextUntilClose(html, pos, tag->name, raw));
+            const std::string heading = decode.Text(TextUntilClose(html, pos, tag->name, raw, true));
             if (const std::string kind = KindFromHeading(heading); !kind.empty())
                 sectionKind = kind;
             continue;
