@@ -55,8 +55,8 @@ std::string PackageFromPath(std::string_view url, const std::set<std::string, st
 
 // Reads the text up to the tag that closes the element whose start tag ended at POS. With
 // IMAGEWORDS an image counts by its alt text (the 1.1 headings are images).
-std::string_view TextUntilClose(std::string_view html, std::size_t pos, std::string_view name, std::string& raw,
-                                bool imageWords = false) {
+std::string_view TextUntilClose(std::string_view html, std::size_t pos, std::string_view name,
+                                std::string& raw, bool imageWords = false) {
     raw.clear();
     while (pos < html.size()) {
         const std::size_t lt = html.find('<', pos);

@@ -97,7 +97,9 @@ LoadedIndex::~LoadedIndex() {
     SetMessageHandler(previousHandler_);
 }
 
-bool LoadedIndex::loaded() const { return LoadedSearchFileCount() == 1 && messages_.empty(); }
+bool LoadedIndex::loaded() const {
+    return LoadedSearchFileCount() == 1 && messages_.empty();
+}
 
 std::vector<std::pair<std::string, std::string>> LoadedIndex::Hits(const std::string& word) const {
     std::vector<std::pair<std::string, std::string>> hits;
