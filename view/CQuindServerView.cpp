@@ -29,6 +29,10 @@ QString ScriptString(const QString& text) {
     return QString::fromUtf8(array.mid(1, array.size() - 2));
 }
 
+bool IsSameDocument(const QUrl& a, const QUrl& b) {
+    return a.adjusted(QUrl::RemoveFragment) == b.adjusted(QUrl::RemoveFragment);
+}
+
 QString ScriptString(const QUrl& url) {
     return ScriptString(url.toString(QUrl::FullyEncoded));
 }
@@ -50,6 +54,12 @@ CQuindServerView::CQuindServerView(ViewState& state, QWidget* parent)
         }
     });
     connect(page_, &HelpPage::navigationCompleted, this, &CQuindServerView::OnNavigateComplete2);
+    connect(page_, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+        if (IsSameDocument(url, shownUrl_)) {
+            OnNavigateComplete2(url); // a move within the document shown, which loads nothing
+        }
+        shownUrl_ = url;
+    });
     connect(page_, &HelpPage::openInView, this, [this](const QUrl& url) { navigate(url, QString(), false); });
 }
 
@@ -112,11 +122,18 @@ void CQuindServerView::navigate(const QUrl& url, const QString& targetFrame, boo
     } else if (noHistory && !page_->url().isEmpty() && !showingError_) {
         replacePage(url);
     } else {
-        expectLoad();
+        if (!isFragmentOf(url)) {
+            expectLoad();
+        }
         load(url);
     }
 }
 
+bool CQuindServerView::isFragmentOf(const QUrl& url) const {
+    // Another place in the document shown: the engine only scrolls and reports no load.
+    return !awaitingStart_ && !showingError_ && url.hasFragment() && url != page_->url() &&
+           IsSameDocument(url, page_->url());
+}
 void CQuindServerView::expectLoad() {
     awaitingStart_ = true;
     loading_ = true;

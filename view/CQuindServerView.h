@@ -48,6 +48,7 @@ private:
     void OnNavigateComplete2(const QUrl& url);
     void applyTextSize();
     void expectLoad();
+    bool isFragmentOf(const QUrl& url) const;
     void replacePage(const QUrl& url);
     void navigateFrame(const QUrl& url, const QString& frame);
 
@@ -59,4 +60,6 @@ private:
     bool awaitingStart_ = false;
     // The last load of the page failed and the engine's error page is shown.
     bool showingError_ = false;
+    // The page's address as last reported, to tell moves within a document from loads.
+    QUrl shownUrl_;
 };

@@ -43,7 +43,8 @@ protected:
         WriteFile(docs_ + "Search.txt",
                   quind::test::SearchFileBytes({{"Widget", "Widget", "pkg/Widget.html#resize(int)"},
                                                 {"Other", "Other", "pkg/Other.html"},
-                                                {"Missing", "Missing", "pkg/Missing.html"}}));
+                                                {"Missing", "Missing", "pkg/Missing.html"},
+                                                {"size", "size()", "pkg/Widget.html#size()"}}));
         // A documentation set whose index.html is an ordinary page, as in newer Javadoc.
         flat_ = temp_.ApiDir("flat");
         WriteFile(flat_ + "index.html", "<html><body>overview</body></html>");
@@ -165,6 +166,15 @@ TEST_F(BrowserView_, SwitchingFramesOnReshowsThePageInsideTheFramesetWithoutAHis
     EXPECT_EQ(view_->url(), PageUrl(docs_, "pkg/Widget.html#resize(int)"));
 }
 
+TEST_F(BrowserView_, AnotherPlaceOnThePageShownMovesThereAndEndsNoLoad) {
+    ASSERT_TRUE(Resolve("Widget", QStringLiteral("pkg/Widget.html#resize(int)")));
+    ASSERT_TRUE(Resolve("size", QStringLiteral("pkg/Widget.html#size()")));
+    EXPECT_EQ(view_->url(), PageUrl(docs_, "pkg/Widget.html#size()"));
+    EXPECT_TRUE(WaitUntil([&] { return !view_->isLoading(); }))
+        << "a move within the page leaves no load open";
+    EXPECT_EQ(view_->windowTitle(), QString::fromStdString("Quindaloo - Widget  -  " + docs_));
+}
+
 TEST_F(BrowserView_, FramesetWithoutClassFrameShowsThePageInTheView) {
     state_.FramesMode = true;
     ASSERT_TRUE(Resolve("Thing", QStringLiteral("flat/Thing.html")));
@@ -221,6 +231,21 @@ TEST_F(BrowserView_, TextSizeSetsTheZoomOfItsLevel) {
     view_->OnTextSize();
     EXPECT_EQ(state_.TextSizeLevel, 0);
     EXPECT_DOUBLE_EQ(view_->zoomFactor(), 0.75);
+}
+
+TEST(BrowserViewStart, FirstUpdateOpensTheApiListWithoutOneAndAppliesTheStoredTextSize) {
+    quind::test::LoadingScope noApis;
+    ViewState state;
+    state.TextSizeLevel = 4;
+    CQuindServerView view(state, nullptr);
+    int apiListOpened = 0;
+    view.setAddApisHandler([&] { ++apiListOpened; });
+    view.OnInitialUpdate();
+    EXPECT_EQ(apiListOpened, 1);
+    EXPECT_DOUBLE_EQ(view.zoomFactor(), 1.5);
+    EXPECT_TRUE(view.url().isEmpty()) << "no page before the first query";
+    view.OnAddApis();
+    EXPECT_EQ(apiListOpened, 2);
 }
 
 } // namespace
