@@ -1,5 +1,6 @@
 #include "CQuindServerView.h"
 
+#include "CApiListDlg.h"
 #include "HelpPage.h"
 #include "TextSize.h"
 #include "ViewState.h"
@@ -40,7 +41,11 @@ QString ScriptString(const QUrl& url) {
 } // namespace
 
 CQuindServerView::CQuindServerView(ViewState& state, QWidget* parent)
-    : QWebEngineView(parent), state_(state), page_(new HelpPage(this)) {
+    : QWebEngineView(parent), state_(state), page_(new HelpPage(this)), addApis_([this] {
+          // Over the main window; reloading the search files is the dialog's own business.
+          CApiListDlg dialog(window());
+          dialog.exec();
+      }) {
     setPage(page_);
     connect(page_, &QWebEnginePage::loadStarted, this, [this] {
         awaitingStart_ = false;

@@ -12,11 +12,10 @@ struct ViewState;
 // The help view: the browser in which every help page is shown.
 //
 // The main window makes one with the application's ViewState (which must outlive it), makes it its central
-// widget, binds the Add APIs action with setAddApisHandler, and calls OnInitialUpdate once the window
-// exists. Its toolbar's Back, Forward, Text Size and Add APIs actions call OnBack, OnForward, OnTextSize and
-// OnAddApis. After every completed navigation of the page or of one of its frames the view sets the title
-// of its top-level window (window()->setWindowTitle) to "Quindaloo - " and the page's name, and emits
-// navigationCompleted.
+// widget, and calls OnInitialUpdate once the window exists. Its toolbar's Back, Forward, Text Size and Add
+// APIs actions call OnBack, OnForward, OnTextSize and OnAddApis. After every completed navigation of the page
+// or of one of its frames the view sets the title of its top-level window (window()->setWindowTitle) to
+// "Quindaloo - " and the page's name, and emits navigationCompleted.
 class CQuindServerView final : public QWebEngineView, public HelpBrowser {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CQuindServerView)
@@ -25,7 +24,8 @@ public:
     CQuindServerView(ViewState& state, QWidget* parent);
     ~CQuindServerView() override;
 
-    // Opens the API list dialog; bound by the application (the view does not know the dialog).
+    // What Add APIs (and a first update without an API list) does; by default it shows the API list
+    // dialog modally.
     void setAddApisHandler(std::function<void()> handler);
 
     // First update: loads the search indexes, opens the API list dialog when there is no usable API list,

@@ -1,3 +1,4 @@
+#include "CApiListDlg.h"
 #include "CQuindServerView.h"
 #include "DesktopLinks.h"
 #include "QtPrinters.h"
@@ -7,6 +8,7 @@
 #include "SearchFile.h"
 #include "SearchFileFixture.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QSignalSpy>
 #include <QTest>
@@ -246,6 +248,25 @@ TEST(BrowserViewStart, FirstUpdateOpensTheApiListWithoutOneAndAppliesTheStoredTe
     EXPECT_TRUE(view.url().isEmpty()) << "no page before the first query";
     view.OnAddApis();
     EXPECT_EQ(apiListOpened, 2);
+}
+
+TEST(BrowserViewStart, AddApisShowsTheApiListDialog) {
+    quind::test::LoadingScope noApis;
+    ViewState state;
+    CQuindServerView view(state, nullptr);
+    bool shown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<CApiListDlg*>(widget); dialog != nullptr && dialog->isVisible()) {
+                shown = true;
+                dialog->reject();
+            }
+        }
+    });
+    poll.start(10);
+    view.OnAddApis();
+    EXPECT_TRUE(shown);
 }
 
 } // namespace
