@@ -1,6 +1,7 @@
 #include "HelpPage.h"
 
 #include "DesktopLinks.h"
+#include "DocumentationRequestFilter.h"
 #include "NewWindowCatcher.h"
 
 #include <QUuid>
@@ -21,6 +22,7 @@ HelpPage::HelpPage(QObject* parent)
     settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    setUrlRequestInterceptor(new DocumentationRequestFilter(this));
     installNavigationReporter();
 }
 
