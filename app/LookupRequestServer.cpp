@@ -1,0 +1,185 @@
+#include "LookupRequestServer.h"
+
+#include "ViewerEndpoint.h"
+#include "ViewerLock.h"
+
+#include <QPointer>
+#include <QSocketNotifier>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
+namespace quind {
+
+struct LookupRequestServer::Connection {
+    UniqueFd fd;
+    std::unique_ptr<QSocketNotifier> notifier;
+    LookupRequestDecoder decoder;
+};
+
+namespace {
+
+sockaddr_un SocketAddress(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return address;
+}
+
+// True when a live viewer answers on PATH; a refused connection means the file is left over.
+bool SomeoneListens(const std::string& path) {
+    UniqueFd probe(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const auto address = SocketAddress(path);
+    return probe.Valid() &&
+           RetryOnInterrupt([&] {
+               return connect(probe.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
+           }) == 0;
+}
+
+bool FromOurUser(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == geteuid();
+}
+
+void SendByte(int fd, char byte) {
+    // The sender may have given up meanwhile; that must not end the viewer with SIGPIPE.
+    RetryOnInterrupt([&] { return send(fd, &byte, 1, MSG_NOSIGNAL | MSG_DONTWAIT); });
+}
+
+} // namespace
+
+LookupRequestServer::LookupRequestServer(QObject* parent) : QObject(parent) {
+    if (const auto endpoint = LocateViewerEndpoint()) {
+        socketPath_ = endpoint->socketPath;
+        lock_ = ClaimViewerLock(*endpoint);
+    }
+}
+
+LookupRequestServer::~LookupRequestServer() {
+    RemoveSocket();
+}
+
+bool LookupRequestServer::Listen() {
+    if (listener_.Valid()) {
+        return true;
+    }
+    // Whoever holds the lock owns the socket; a socket file without a live owner is left over from a
+    // viewer that was killed and may be replaced.
+    if (!lock_.Valid() || SomeoneListens(socketPath_)) {
+        return false;
+    }
+    unlink(socketPath_.c_str());
+    UniqueFd listener(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    const auto address = SocketAddress(socketPath_);
+    struct stat file {};
+    if (!listener.Valid() ||
+        bind(listener.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        chmod(socketPath_.c_str(), 0600) != 0 || listen(listener.Get(), SOMAXCONN) != 0 ||
+        lstat(socketPath_.c_str(), &file) != 0) {
+        if (listener.Valid()) {
+            unlink(socketPath_.c_str());
+        }
+        return false;
+    }
+    socketFile_ = std::make_pair(file.st_dev, file.st_ino);
+    listener_ = std::move(listener);
+    listenNotifier_ = std::make_unique<QSocketNotifier>(listener_.Get(), QSocketNotifier::Read);
+    connect(listenNotifier_.get(), &QSocketNotifier::activated, this,
+            &LookupRequestServer::AcceptConnections);
+    return true;
+}
+
+void LookupRequestServer::AcceptConnections() {
+    for (;;) {
+        UniqueFd fd(RetryOnInterrupt(
+            [&] { return accept4(listener_.Get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC); }));
+        if (!fd.Valid()) {
+            return;
+        }
+        if (!FromOurUser(fd.Get())) {
+            continue;
+        }
+        const int key = fd.Get();
+        auto connection = std::make_unique<Connection>();
+        connection->fd = std::move(fd);
+        connection->notifier = std::make_unique<QSocketNotifier>(key, QSocketNotifier::Read);
+        connect(connection->notifier.get(), &QSocketNotifier::activated, this,
+                [this, key] { ReadFrom(key); });
+        reading_[key] = std::move(connection);
+    }
+}
+
+void LookupRequestServer::ReadFrom(int fd) {
+    const auto found = reading_.find(fd);
+    if (found == reading_.end()) {
+        return;
+    }
+    Connection& connection = *found->second;
+    char buffer[16384];
+    while (connection.decoder.GetState() == LookupRequestDecoder::State::NeedMore) {
+        // Never past the request: whatever follows it is not ours to take.
+        const auto wanted = std::min(sizeof buffer, connection.decoder.BytesWanted());
+        const auto got = RetryOnInterrupt([&] { return recv(fd, buffer, wanted, 0); });
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return; // the rest comes later; other connections and the window go on meanwhile
+        }
+        if (got <= 0) {
+            Drop(fd); // the sender ended before its request was whole
+            return;
+        }
+        connection.decoder.Feed(std::string_view(buffer, static_cast<std::size_t>(got)));
+    }
+    if (connection.decoder.GetState() == LookupRequestDecoder::State::Invalid) {
+        Drop(fd);
+        return;
+    }
+    connection.notifier->setEnabled(false);
+    SendByte(fd, kReceiptByte);
+    waiting_.push_back(std::move(found->second));
+    reading_.erase(found);
+    HandleNext();
+}
+
+void LookupRequestServer::Drop(int fd) {
+    reading_.erase(fd);
+}
+
+void LookupRequestServer::HandleNext() {
+    // One handler at a time: a request that arrives while one runs (inside its dialog's event loop)
+    // waits until that handler has returned, so that neither sees the other's half-done state.
+    if (handling_ || waiting_.empty()) {
+        return;
+    }
+    std::unique_ptr<Connection> request = std::move(waiting_.front());
+    waiting_.pop_front();
+    handling_ = true;
+    const QPointer<LookupRequestServer> alive(this);
+    emit LookupRequested(QByteArray::fromStdString(request->decoder.Text()));
+    if (!alive) {
+        return; // the viewer ended inside the handler; closing the connection releases the sender
+    }
+    handling_ = false;
+    SendByte(request->fd.Get(), kHandledByte);
+    request.reset();
+    if (!waiting_.empty()) {
+        // Later, from the event loop: the stack unwinds between requests however many wait.
+        QMetaObject::invokeMethod(this, &LookupRequestServer::HandleNext, Qt::QueuedConnection);
+    }
+}
+
+void LookupRequestServer::RemoveSocket() {
+    if (!socketFile_) {
+        return;
+    }
+    // Only the file we made: a later viewer may own the name by now if ours was taken from us.
+    struct stat file {};
+    if (lstat(socketPath_.c_str(), &file) == 0 && std::make_pair(file.st_dev, file.st_ino) == *socketFile_) {
+        unlink(socketPath_.c_str());
+    }
+    socketFile_.reset();
+}
+
+} // namespace quind
