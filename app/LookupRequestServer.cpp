@@ -127,13 +127,13 @@ void LookupRequestServer::ReadFrom(int fd) {
             return; // the rest comes later; other connections and the window go on meanwhile
         }
         if (got <= 0) {
-            Drop(fd); // the sender ended before its request was whole
+            reading_.erase(found); // the sender ended before its request was whole
             return;
         }
         connection.decoder.Feed(std::string_view(buffer, static_cast<std::size_t>(got)));
     }
     if (connection.decoder.GetState() == LookupRequestDecoder::State::Invalid) {
-        Drop(fd);
+        reading_.erase(found);
         return;
     }
     connection.notifier->setEnabled(false);
@@ -141,10 +141,6 @@ void LookupRequestServer::ReadFrom(int fd) {
     waiting_.push_back(std::move(found->second));
     reading_.erase(found);
     HandleNext();
-}
-
-void LookupRequestServer::Drop(int fd) {
-    reading_.erase(fd);
 }
 
 void LookupRequestServer::HandleNext() {

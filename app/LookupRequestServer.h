@@ -43,7 +43,6 @@ private:
 
     void AcceptConnections();
     void ReadFrom(int fd);
-    void Drop(int fd);
     void HandleNext();
     void RemoveSocket();
 

@@ -29,11 +29,13 @@ viewer_pid() {
         fi
     done
 }
+# Gone, or a zombie: nobody may be left to reap a viewer whose launcher has ended.
+gone() { [ ! -r "/proc/$1/stat" ] || [ "$(sed 's/.*) //' "/proc/$1/stat" | cut -c1)" = Z ]; }
 stop_viewer() {
     local pid
     for pid in $(viewer_pid); do
         kill "$pid" 2>/dev/null || true
-        while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
+        until gone "$pid"; do sleep 0.05; done
     done
 }
 cleanup() {
