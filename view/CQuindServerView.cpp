@@ -30,12 +30,12 @@ QString ScriptString(const QString& text) {
     return QString::fromUtf8(array.mid(1, array.size() - 2));
 }
 
-bool IsSameDocument(const QUrl& a, const QUrl& b) {
-    return a.adjusted(QUrl::RemoveFragment) == b.adjusted(QUrl::RemoveFragment);
-}
-
 QString ScriptString(const QUrl& url) {
     return ScriptString(url.toString(QUrl::FullyEncoded));
+}
+
+bool IsSameDocument(const QUrl& a, const QUrl& b) {
+    return a.adjusted(QUrl::RemoveFragment) == b.adjusted(QUrl::RemoveFragment);
 }
 
 } // namespace
@@ -139,6 +139,7 @@ bool CQuindServerView::isFragmentOf(const QUrl& url) const {
     return !awaitingStart_ && !showingError_ && url.hasFragment() && url != page_->url() &&
            IsSameDocument(url, page_->url());
 }
+
 void CQuindServerView::expectLoad() {
     awaitingStart_ = true;
     loading_ = true;

@@ -256,15 +256,17 @@ TEST_P(PageUrl_, NamesTheFileAndKeepsTheFragment) {
 
 INSTANTIATE_TEST_SUITE_P(
     Addresses, PageUrl_,
-    testing::Values(PageUrlCase{"/docs/api/", "pkg/Widget.html#resize(int)",
-                                QStringLiteral("/docs/api/pkg/Widget.html"), QStringLiteral("resize(int)")},
-                    PageUrlCase{"/docs/my api #2 100% ?/", "Widget.html",
-                                QStringLiteral("/docs/my api #2 100% ?/Widget.html"), QString()},
-                    PageUrlCase{"/docs/api/", "pkg/Widget.html#%3Cinit%3E()",
-                                QStringLiteral("/docs/api/pkg/Widget.html"), QStringLiteral("%3Cinit%3E()")},
-                    PageUrlCase{"/docs/api/", "my%20pkg/Widget.html",
-                                QStringLiteral("/docs/api/my pkg/Widget.html"), QString()},
-                    PageUrlCase{"/docs/api", "Widget.html", QStringLiteral("/docs/api/Widget.html"),
-                                QString()}));
+    testing::Values(
+        PageUrlCase{"/docs/api/", "pkg/Widget.html#resize(int)", QStringLiteral("/docs/api/pkg/Widget.html"),
+                    QStringLiteral("resize(int)")},
+        PageUrlCase{"/docs/my api #2 100% ?/", "Widget.html",
+                    QStringLiteral("/docs/my api #2 100% ?/Widget.html"), QString()},
+        PageUrlCase{"/docs/api/", "pkg/Widget.html#%3Cinit%3E()", QStringLiteral("/docs/api/pkg/Widget.html"),
+                    QStringLiteral("%3Cinit%3E()")},
+        PageUrlCase{"/docs/api/", "my%20pkg/Widget.html", QStringLiteral("/docs/api/my pkg/Widget.html"),
+                    QString()},
+        PageUrlCase{"/docs/\u00e4pi/", "pkg/Gr\u00fc\u00dfe.html#f\u00fc()",
+                    QStringLiteral("/docs/\u00e4pi/pkg/Gr\u00fc\u00dfe.html"), QStringLiteral("f%C3%BC()")},
+        PageUrlCase{"/docs/api", "Widget.html", QStringLiteral("/docs/api/Widget.html"), QString()}));
 
 } // namespace
