@@ -20,7 +20,8 @@ std::string ReadAll(const std::filesystem::path& path) {
 } // namespace
 
 FindQuindResult RunFindQuind(const std::vector<std::string>& arguments,
-                             const std::filesystem::path& configHome, const std::filesystem::path& workDir) {
+                             const std::filesystem::path& configHome, const std::filesystem::path& workDir,
+                             const std::filesystem::path& stdoutPath) {
     std::vector<std::string> argStrings{FINDQUIND_PATH};
     argStrings.insert(argStrings.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -39,7 +40,7 @@ FindQuindResult RunFindQuind(const std::vector<std::string>& arguments,
         envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    auto outPath = workDir / "stdout";
+    auto outPath = stdoutPath.empty() ? workDir / "stdout" : stdoutPath;
     auto errPath = workDir / "stderr";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -54,7 +55,7 @@ FindQuindResult RunFindQuind(const std::vector<std::string>& arguments,
     int wstatus = 0;
     if (waitpid(pid, &wstatus, 0) != pid || !WIFEXITED(wstatus))
         throw std::runtime_error("FindQuind did not exit normally");
-    return {WEXITSTATUS(wstatus), ReadAll(outPath), ReadAll(errPath)};
+    return {WEXITSTATUS(wstatus), stdoutPath.empty() ? ReadAll(outPath) : std::string(), ReadAll(errPath)};
 }
 
 } // namespace quind::test

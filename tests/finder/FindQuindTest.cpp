@@ -77,6 +77,21 @@ TEST_F(FindQuind_, LoadingMessagesGoToStandardErrorAndTheOtherIndexesAreSearched
                               "/Search.txt corrupt. Regenerate it\n");
 }
 
+TEST_F(FindQuind_, EachLoadingMessageStaysOnOneLine) {
+    std::string missing = temp_.ApiDir("two\nlines");
+    std::string good = AddIndex("good", {{"Widget", "Widget", "Widget.html"}});
+    auto result = Run({"--api", missing, "--api", good, "Widget"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "Failed to open " + temp_.path().string() + "/two lines//Search.txt\n");
+}
+
+TEST_F(FindQuind_, ResultsThatCannotBeWrittenAreAFailure) {
+    std::string dir = AddIndex("api", {{"Widget", "Widget", "Widget.html"}});
+    auto result = test::RunFindQuind({"--api", dir, "Widget"}, ConfigHome(), temp_.path(), "/dev/full");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("cannot write the results"), std::string::npos) << result.err;
+}
+
 TEST_F(FindQuind_, DirectoryWithoutTrailingSlashGetsOne) {
     std::string dir = AddIndex("api", {{"Widget", "Widget", "Widget.html"}});
     dir.pop_back();
