@@ -37,7 +37,6 @@ CApiListDlg::CApiListDlg(QWidget* parent)
     ok->setDefault(true);
     m_list->setObjectName(QStringLiteral("apiList"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list->setMinimumWidth(320);
     for (auto [button, name] : {std::pair{ok, "ok"},
                                 {cancel, "cancel"},

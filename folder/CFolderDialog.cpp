@@ -95,8 +95,6 @@ CFolderDialog::CFolderDialog(const QString& initialFolder, const QString& extraF
     ShowFolder(!initialFolder.isEmpty() && initial.isDir() ? initial.absoluteFilePath() : QDir::homePath());
 }
 
-CFolderDialog::~CFolderDialog() = default;
-
 QString CFolderDialog::GetFolder() const {
     return m_strFolder;
 }

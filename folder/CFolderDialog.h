@@ -24,7 +24,6 @@ class CFolderDialog final : public QDialog {
 public:
     // INITIALFOLDER and EXTRAFILTERS may be empty; EXTRAFILTERS in bar notation ("Name|*.a;*.b|...||").
     CFolderDialog(const QString& initialFolder, const QString& extraFilters, QWidget* parent);
-    ~CFolderDialog() override;
 
     // After Accepted: the chosen folder, absolute, ending in '/'.
     QString GetFolder() const;
