@@ -293,7 +293,7 @@ private:
             looksLikeJavadoc_ = true;
         const std::size_t before = primary_.size();
         for (const auto& [page, package] : lists)
-            AddPage(page, [this, page, package](std::string_view html, ItemSink& sink) {
+            AddPage(page, [this, page = page, package = package](std::string_view html, ItemSink& sink) {
                 ParseClassList(html, page, package, modules_, sink);
             });
         if (!runner_.Run(error))

@@ -18,26 +18,36 @@ bool IsAscii(std::string_view s) {
     return true;
 }
 
+// Well-formed UTF-8 as RFC 3629 has it: no overlong forms, no surrogates, nothing above U+10FFFF.
+// Anything else is read as Windows-1252, so that what the index holds is always valid UTF-8.
 bool IsValidUtf8(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
         const auto c = static_cast<unsigned char>(s[i]);
         std::size_t n = 0;
+        unsigned char low = 0x80; // the range of the first continuation byte
+        unsigned char high = 0xBF;
         if (c < 0x80)
             n = 0;
-        else if ((c & 0xE0) == 0xC0 && c >= 0xC2)
+        else if (c >= 0xC2 && c <= 0xDF)
             n = 1;
-        else if ((c & 0xF0) == 0xE0)
+        else if (c >= 0xE0 && c <= 0xEF) {
             n = 2;
-        else if ((c & 0xF8) == 0xF0 && c <= 0xF4)
+            low = c == 0xE0 ? 0xA0 : 0x80;
+            high = c == 0xED ? 0x9F : 0xBF;
+        } else if (c >= 0xF0 && c <= 0xF4) {
             n = 3;
-        else
+            low = c == 0xF0 ? 0x90 : 0x80;
+            high = c == 0xF4 ? 0x8F : 0xBF;
+        } else
             return false;
         if (i + n >= s.size() && n > 0)
             return false;
-        for (std::size_t k = 1; k <= n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+        for (std::size_t k = 1; k <= n; ++k) {
+            const auto next = static_cast<unsigned char>(s[i + k]);
+            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
                 return false;
+        }
         i += n + 1;
     }
     return true;

@@ -30,6 +30,20 @@ void Require(bool holds, const char* what) {
     std::abort();
 }
 
+std::vector<std::string_view> Fields(std::string_view input, std::size_t count) {
+    std::vector<std::string_view> fields;
+    while (fields.size() + 1 < count) {
+        const auto nul = input.find('\0');
+        if (nul == std::string_view::npos)
+            break;
+        fields.push_back(input.substr(0, nul));
+        input.remove_prefix(nul + 1);
+    }
+    fields.push_back(input);
+    fields.resize(count);
+    return fields;
+}
+
 const std::string& ScratchDir() {
     static Scratch scratch;
     return scratch.path;

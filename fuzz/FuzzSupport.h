@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quind::fuzz {
 
@@ -14,6 +15,10 @@ void Require(bool holds, const char* what);
 inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }
+
+// The input cut at its first COUNT - 1 NUL bytes into COUNT fields; missing fields are empty. Targets
+// that take several texts read them this way.
+std::vector<std::string_view> Fields(std::string_view input, std::size_t count);
 
 // A private directory for the files a target writes, made once per process and removed at its end;
 // it ends with '/', as an API directory does.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) and runs
-# each for SECONDS (default 60), starting from its committed seed corpus.
+# each for SECONDS (default 60), all at once, starting from its committed seed corpus.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 # New inputs collect in build-fuzz/corpus/TARGET; a crashing input lands in build-fuzz/artifacts/TARGET/
 # and the script exits 1. Copy such an input into fuzz/corpus/TARGET/ once mended: the replay test
@@ -23,25 +23,34 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     mapfile -t targets < <(cd "$build/bin" && ls -- *_fuzzer | sed 's/_fuzzer$//')
 fi
+# Scratch files on a memory file system: the builder flushes each index to disk.
+[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=${TMPDIR:-/dev/shm}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
-failed=0
-for target in "${targets[@]}"; do
-    corpus=$build/corpus/$target
-    artifacts=$build/artifacts/$target/
+# Every target runs at once, each in one process, for SECONDS.
+run_one() {
+    local target=$1 corpus=$build/corpus/$1 artifacts=$build/artifacts/$1/ log=$build/$1.log
     mkdir -p "$corpus" "$artifacts"
     cp -n "$root/fuzz/corpus/$target"/* "$corpus"/ 2>/dev/null || true
-    log=$build/$target.log
-    echo "== $target: ${seconds}s"
     if "$build/bin/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$artifacts" "$corpus" >"$log" 2>&1; then
+        local runs cov
         runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
         cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1)
-        echo "   ok: $runs runs, $cov, corpus $(ls "$corpus" | wc -l) inputs"
+        echo "$target: ok, $runs runs in ${seconds}s, $cov, corpus $(ls "$corpus" | wc -l) inputs"
     else
-        failed=1
-        echo "   FAILED: see $log; input in $artifacts"
+        echo "$target: FAILED, see $log; the input is in $artifacts"
         grep -E 'ERROR|runtime error|fuzz property broken' "$log" | head -5 || true
+        return 1
     fi
+}
+pids=()
+for target in "${targets[@]}"; do
+    run_one "$target" &
+    pids+=($!)
+done
+failed=0
+for pid in "${pids[@]}"; do
+    wait "$pid" || failed=1
 done
 exit $failed
