@@ -1,0 +1,49 @@
+#include "CMainFrame.h"
+#include "CQuindServerApp.h"
+#include "CQuindServerView.h"
+#include "DocSet.h"
+#include "Images.h"
+#include "MessageBoxes.h"
+#include "SettingsApiListStore.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
+
+#include <unistd.h>
+
+#include <vector>
+
+int main(int argc, char** argv) {
+    // The browser engine's sandbox cannot run as root; anyone else keeps it.
+    std::vector<char*> args(argv, argv + argc);
+    char noSandbox[] = "--no-sandbox";
+    if (geteuid() == 0)
+        args.push_back(noSandbox);
+    args.push_back(nullptr);
+    int count = static_cast<int>(args.size()) - 1;
+
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(count, args.data());
+    QApplication::setApplicationName(QStringLiteral("QuindServer"));
+    QApplication::setDesktopFileName(QStringLiteral("quindaloo"));
+    QApplication::setWindowIcon(quind::ProgramIcon());
+
+    SettingsApiListStore apiList;
+    quind::SetApiListStore(&apiList);
+    quind::SetMessageHandler(ShowMessageBox);
+    quind::SetDocumentOpener(
+        [](const std::string& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path))); });
+
+    // Arguments are not options: the viewer starts the same way whatever it is given.
+    CQuindServerApp app;
+    {
+        CMainFrame frame(app);
+        frame.activeView()->OnInitialUpdate();
+        frame.setWindowTitle(QStringLiteral("Quindaloo"));
+        app.RestorePlacement(frame);
+        QApplication::exec();
+    }
+    app.WriteSettings();
+    return 0;
+}
