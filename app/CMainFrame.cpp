@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -49,6 +50,8 @@ CMainFrame::CMainFrame(CQuindServerApp& app, QWidget* parent) : QMainWindow(pare
     // There is no menu bar: the toolbar and its fifth button's menu offer every command.
     setMenuBar(nullptr);
     framesBox_->setChecked(app_.State.FramesMode);
+    // Where no placement is stored the window system picks the place; the size is a reader's page.
+    resize(QSize(960, 720).boundedTo(screen()->availableSize()));
     history_ = std::make_unique<ComboHistoryBox>(searchBox_);
     qApp->installEventFilter(this);
 }
@@ -75,7 +78,8 @@ void CMainFrame::createToolBar() {
                                    QStringLiteral("Change text size"));
     QAction* addApis = MakeAction(this, ToolbarIcon(ToolbarImage::AddApis), QStringLiteral("Add APIs"),
                                   QStringLiteral("Add or remove APIs"));
-    QAction* menuButton = MakeAction(this, ToolbarIcon(ToolbarImage::Menu), QStringLiteral("Help Menu"), QString());
+    QAction* menuButton =
+        MakeAction(this, ToolbarIcon(ToolbarImage::Menu), QStringLiteral("Help Menu"), QString());
     connect(back, &QAction::triggered, view_, &CQuindServerView::OnBack);
     connect(forward, &QAction::triggered, view_, &CQuindServerView::OnForward);
     connect(textSize, &QAction::triggered, view_, &CQuindServerView::OnTextSize);

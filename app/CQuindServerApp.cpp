@@ -1,5 +1,8 @@
 #include "CQuindServerApp.h"
 
+#include "CMainFrame.h"
+#include "CQuindServerView.h"
+#include "Images.h"
 #include "SettingsFile.h"
 #include "TextSize.h"
 
@@ -23,7 +26,8 @@ const QString kDefaultWebPage = QStringLiteral("https://www.tessal.example/quind
 // A value counts only when it holds what its setting needs; anything else reads as absent.
 std::optional<int> ReadInteger(const QSettings& settings, const QString& key) {
     QVariant value = settings.value(key);
-    if (!value.isValid() || value.typeId() == QMetaType::QStringList || value.typeId() == QMetaType::QVariantList)
+    if (!value.isValid() || value.typeId() == QMetaType::QStringList ||
+        value.typeId() == QMetaType::QVariantList)
         return std::nullopt;
     bool ok = false;
     int number = value.toInt(&ok);
@@ -85,10 +89,18 @@ void CQuindServerApp::WriteSettings() const {
     settings.setValue(kFrames, State.FramesMode ? 1 : 0);
     settings.setValue(kMaximized, WindowMaximized ? 1 : 0);
     if (!WindowMinimized)
-        settings.setValue(kWRect, QVariantList{WindowRect.left, WindowRect.top, WindowRect.right, WindowRect.bottom});
+        settings.setValue(kWRect,
+                          QVariantList{WindowRect.left, WindowRect.top, WindowRect.right, WindowRect.bottom});
     settings.setValue(kTextSize, State.TextSizeLevel);
     // Losing the placement at exit is not worth a message box after the window has gone.
     settings.save();
+}
+
+void CQuindServerApp::InitInstance(CMainFrame& frame) const {
+    frame.activeView()->OnInitialUpdate();
+    frame.setWindowTitle(QStringLiteral("Quindaloo"));
+    frame.setWindowIcon(quind::ProgramIcon());
+    RestorePlacement(frame);
 }
 
 void CQuindServerApp::RestorePlacement(QWidget& window) const {

@@ -4,6 +4,7 @@
 
 #include <QUrl>
 
+class CMainFrame;
 class QWidget;
 
 // A window's rectangle as the settings keep it: right and bottom lie just outside it.
@@ -36,6 +37,9 @@ public:
     // Writes Frames, Maximized, WRect (not after the window was closed minimised) and TextSize.
     void WriteSettings() const;
 
+    // Start-up once the main window exists: the view's first update (which asks for API directories when
+    // none can be loaded), the title "Quindaloo", then the stored placement.
+    void InitInstance(CMainFrame& frame) const;
     // Shows WINDOW maximised, at the stored rectangle, or where the window system puts it.
     void RestorePlacement(QWidget& window) const;
     // Records WINDOW's state and rectangle as it is being destroyed.

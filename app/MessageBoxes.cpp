@@ -5,7 +5,8 @@
 using quind::MessageAnswer;
 using quind::MessageButtons;
 
-quind::MessageAnswer ShowMessageBox(const std::string& text, MessageButtons buttons, quind::MessageIcon icon) {
+quind::MessageAnswer ShowMessageBox(const std::string& text, MessageButtons buttons,
+                                    quind::MessageIcon icon) {
     QMessageBox box(icon == quind::MessageIcon::Question ? QMessageBox::Question : QMessageBox::NoIcon,
                     QStringLiteral("Quindaloo"), QString::fromStdString(text));
     box.setWindowModality(Qt::ApplicationModal);
@@ -28,8 +29,9 @@ quind::MessageAnswer ShowMessageBox(const std::string& text, MessageButtons butt
         break;
     }
     // The first button is the default, as the questions are worded for it.
-    box.setDefaultButton(buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel ? QMessageBox::Yes
-                                                                                                   : QMessageBox::Ok);
+    box.setDefaultButton(buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel
+                             ? QMessageBox::Yes
+                             : QMessageBox::Ok);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return MessageAnswer::Yes;

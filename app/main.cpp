@@ -1,6 +1,5 @@
 #include "CMainFrame.h"
 #include "CQuindServerApp.h"
-#include "CQuindServerView.h"
 #include "DocSet.h"
 #include "Images.h"
 #include "MessageBoxes.h"
@@ -12,14 +11,24 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include <vector>
 
 int main(int argc, char** argv) {
-    // The browser engine's sandbox cannot run as root; anyone else keeps it.
+    // The browser engine's sandbox cannot run as root; anyone else keeps it. The engine takes its own
+    // switches from the command line only after --webEngineArgs.
     std::vector<char*> args(argv, argv + argc);
+    char engineArgs[] = "--webEngineArgs";
     char noSandbox[] = "--no-sandbox";
-    if (geteuid() == 0)
+    if (geteuid() == 0) {
+        if (std::find_if(args.begin(), args.end(), [](const char* arg) {
+                return std::strcmp(arg, "--webEngineArgs") == 0;
+            }) == args.end())
+            args.push_back(engineArgs);
         args.push_back(noSandbox);
+    }
     args.push_back(nullptr);
     int count = static_cast<int>(args.size()) - 1;
 
@@ -32,16 +41,15 @@ int main(int argc, char** argv) {
     SettingsApiListStore apiList;
     quind::SetApiListStore(&apiList);
     quind::SetMessageHandler(ShowMessageBox);
-    quind::SetDocumentOpener(
-        [](const std::string& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path))); });
+    quind::SetDocumentOpener([](const std::string& path) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    });
 
     // Arguments are not options: the viewer starts the same way whatever it is given.
     CQuindServerApp app;
     {
         CMainFrame frame(app);
-        frame.activeView()->OnInitialUpdate();
-        frame.setWindowTitle(QStringLiteral("Quindaloo"));
-        app.RestorePlacement(frame);
+        app.InitInstance(frame);
         QApplication::exec();
     }
     app.WriteSettings();

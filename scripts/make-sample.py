@@ -377,7 +377,9 @@ table.memberSummary td { padding: 4px 8px; vertical-align: top; }
 tr.altColor { background: #ffffff; }
 tr.rowColor { background: #eeeeef; }
 .block { margin: 2px 0 6px 0; }
-.bar { font-weight: bold; padding: 4px 8px; background: #dee3e9; }
+.bar { font-size: 15px; font-weight: bold; padding: 4px 8px; background: #dee3e9; margin: 0; }
+.indexContainer h2 { font-size: 16px; margin: 6px 8px; }
+ul.blockList { list-style: none; padding-left: 0; }
 .indexContainer ul { list-style: none; padding-left: 8px; margin: 4px 0; }
 .interfaceName { font-style: italic; }
 dl dt { margin-top: 8px; }
