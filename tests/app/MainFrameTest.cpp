@@ -226,11 +226,13 @@ void MainFrameTest::framesBoxShowsTheLastPageInsideOrAlone() {
     QVERIFY(!viewer.app->State.FramesMode);
 
     viewer.enter(QStringLiteral("intersection"));
-    QTRY_COMPARE_WITH_TIMEOUT(viewer.view()->url().fileName(), QStringLiteral("Rectangle.html"),
+    QTRY_COMPARE_WITH_TIMEOUT(viewer.frame->windowTitle(), QStringLiteral("Quindaloo - Rectangle"),
                               kPageTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!viewer.view()->isLoading(), kPageTimeout);
     QTest::mouseClick(viewer.frame->framesBox(), Qt::LeftButton);
     QVERIFY(viewer.app->State.FramesMode);
     QTRY_COMPARE_WITH_TIMEOUT(viewer.view()->url().fileName(), QStringLiteral("index.html"), kPageTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!viewer.view()->isLoading(), kPageTimeout);
     QTest::mouseClick(viewer.frame->framesBox(), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(viewer.view()->url().fileName(), QStringLiteral("Rectangle.html"),
                               kPageTimeout);

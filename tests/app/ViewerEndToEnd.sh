@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The real QuindServer on a display of its own (Xvfb) and a copy of the sample set, with settings and a
+# runtime folder of its own: its window comes up titled "Quindaloo" where the settings place it, with no
+# message, and a word typed into it shows that word's page.
+set -euo pipefail
+bin=$1
+sample=$2
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    echo "--- viewer output:" >&2
+    cat "$work/viewer.log" >&2 || true
+    exit 1
+}
+# Polls COMMAND every 100 ms for at most SECONDS.
+wait_for() {
+    local seconds=$1
+    shift
+    for ((i = 0; i < seconds * 10; i++)); do
+        if "$@"; then return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
+cp -r "$sample" "$work/sample"
+if [ -x "$bin/BuildQuind" ]; then
+    "$bin/BuildQuind" "$work/sample" >/dev/null
+fi
+mkdir -p "$work/config/Tessal" "$work/runtime"
+chmod 700 "$work/runtime"
+printf '[General]\nAPIs="%s/;"\nFrames=0\nMaximized=0\nWRect=30, 40, 830, 640\nTextSize=2\n' "$work/sample" \
+    >"$work/config/Tessal/Quind.conf"
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=:$(cat "$work/display")
+
+# Arguments are not options: these must change nothing.
+XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb \
+    "$bin/QuindServer" --frames ignored-argument >"$work/viewer.log" 2>&1 &
+pids+=($!)
+
+windows() { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
+main_window_up() { [ -n "$(windows '^Quindaloo$')" ]; }
+wait_for 60 main_window_up || fail "no window titled Quindaloo"
+sleep 0.5 # a message box raised at start-up would be up by now
+[ "$(windows '^Quindaloo' | wc -l)" -eq 1 ] || fail "a message box came up: $(windows '^Quindaloo' | wc -l) windows"
+window=$(windows '^Quindaloo$')
+geometry=$(xdotool getwindowgeometry "$window")
+grep -q 'Position: 30,40' <<<"$geometry" || fail "window not at the stored place: $geometry"
+grep -q 'Geometry: 800x600' <<<"$geometry" || fail "window not of the stored size: $geometry"
+
+xdotool windowfocus --sync "$window"
+xdotool type --delay 10 getRadius
+xdotool key Return
+titled() { [ "$(xdotool getwindowname "$window")" = "$1" ]; }
+wait_for 30 titled "Quindaloo - Circle" || fail "title after getRadius: $(xdotool getwindowname "$window")"
+[ "$(windows '^Quindaloo' | wc -l)" -eq 1 ] || fail "a message box came up after the lookup"
+echo "1 passed, 0 failed"
