@@ -1,6 +1,7 @@
 #include "CMainFrame.h"
 
 #include "CAboutDlg.h"
+#include "CApiListDlg.h"
 #include "CQuindServerApp.h"
 #include "CQuindServerView.h"
 #include "DesktopLinks.h"
@@ -43,6 +44,10 @@ QLabel* MakeIndicatorPane(QWidget* parent, const QString& widest) {
 CMainFrame::CMainFrame(CQuindServerApp& app, QWidget* parent) : QMainWindow(parent), app_(app) {
     setObjectName(QStringLiteral("MainFrame"));
     view_ = new CQuindServerView(app_.State, this);
+    view_->setAddApisHandler([this] {
+        CApiListDlg dialog(this);
+        dialog.exec();
+    });
     setCentralWidget(view_);
     createToolBar();
     createSearchBar();

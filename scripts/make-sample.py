@@ -5,7 +5,6 @@ The set is data we own, so it is generated from the model below instead of being
 run this script again after changing the model and commit its output.
 """
 import html
-import re
 import os
 import shutil
 import sys
@@ -332,26 +331,6 @@ def class_list(target, prefix, classes):
     return f'<ul title="Classes">\n{items}\n</ul>\n'
 
 
-def search_file(entries):
-    """A Search.txt for the set, for machines where BuildQuind has not been built yet."""
-    hits = sorted(((key, re.sub(r"<[^>]+>", "", html.unescape(m.group(2))), html.unescape(m.group(1)))
-                   for key, dt in entries for m in [re.search(r'<a href="([^"]+)"[^>]*>(.*?)</a>', dt)]),
-                  key=lambda h: h[0].lower().encode())
-    records = [f"{key}@{display}@{url}\r\n".encode() for key, display, url in hits]
-    size = 0
-    while True:
-        offset, lines = 32 + size, []
-        for (key, _, _), record in zip(hits, records):
-            lines.append(f"{key}@{offset}@{len(record)}\n")
-            offset += len(record)
-        table = "".join(lines).encode()
-        if len(table) == size:
-            break
-        size = len(table)
-    header = f"0@{len(hits)}@{size}".ljust(31).encode() + b"\n"
-    return header + table + b"".join(records)
-
-
 def write(path, text):
     full = os.path.join(ROOT, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -448,8 +427,6 @@ def main():
     for pkg, cls, kind, implements, doc, members in CLASSES:
         write(class_href(cls), class_page(pkg, cls, kind, implements, doc, members))
     write("index-all.html", index_all())
-    with open(os.path.join(ROOT, "Search.txt"), "wb") as out:
-        out.write(search_file(index_entries()))
 
 
 if __name__ == "__main__":

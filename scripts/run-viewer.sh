@@ -6,16 +6,13 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/install-deps.sh"
 build=${QUIND_BUILD_DIR:-$root/build}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-mapfile -t programs < <(cmake --build "$build" --target help | sed -n 's/^\(QuindServer\|BuildQuind\|CallQuind\|FindQuind\): .*/\1/p')
-cmake --build "$build" --parallel --target "${programs[@]}"
+cmake --build "$build" --parallel --target QuindServer BuildQuind CallQuind FindQuind
 
 # A fresh copy each time: the index is written into the documentation directory.
 sample=$build/sample
 rm -rf "$sample"
 cp -r "$root/res/sample" "$sample"
-if [ -x "$build/bin/BuildQuind" ]; then
-    "$build/bin/BuildQuind" "$sample"
-fi
+"$build/bin/BuildQuind" "$sample"
 
 export XDG_CONFIG_HOME=$build/run-config
 settings=$XDG_CONFIG_HOME/Tessal/Quind.conf

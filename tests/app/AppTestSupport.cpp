@@ -1,5 +1,7 @@
 #include "AppTestSupport.h"
 
+#include "DocSet.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -83,6 +85,9 @@ SampleSet::SampleSet() {
         if (!QFile::copy(from, to))
             qFatal("cannot copy %s", qPrintable(from));
     }
+    quind::RunIndexBuilder(directory());
+    if (!quind::SearchFileExists(directory()))
+        qFatal("BuildQuind wrote no index for the sample in %s", qPrintable(dir_.path()));
 }
 
 std::string SampleSet::directory() const {

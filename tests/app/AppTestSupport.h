@@ -63,7 +63,8 @@ private:
     quind::MessageHandler before_;
 };
 
-// A copy of the sample documentation set with its index, in a folder of its own. Its path ends with '/'.
+// A copy of the sample documentation set in a folder of its own, indexed by BuildQuind from beside the test
+// program. Its path ends with '/'.
 class SampleSet final {
 public:
     SampleSet();

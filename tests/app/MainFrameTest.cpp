@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 #include "CAboutDlg.h"
+#include "CApiListDlg.h"
 #include "CMainFrame.h"
 #include "CQuindServerApp.h"
 #include "CQuindServerView.h"
@@ -428,16 +429,19 @@ void MainFrameTest::firstStartUsesTheDefaults() {
 
 void MainFrameTest::noApiListAsksForOneBeforeTheWindowIsShown() {
     Viewer viewer({}, false);
-    int asked = 0;
+    QString asked;
     bool shownWhenAsked = true;
-    viewer.view()->setAddApisHandler([&] {
-        ++asked;
+    WhenModalShown([&](QWidget* modal) {
+        asked = modal->windowTitle();
         shownWhenAsked = viewer.frame->isVisible();
+        QVERIFY(qobject_cast<CApiListDlg*>(modal));
+        static_cast<QDialog*>(modal)->reject();
     });
     QVERIFY(viewer.start());
-    QCOMPARE(asked, 1);
+    QCOMPARE(asked, QStringLiteral("Quindaloo - APIs To Be Searched"));
     QVERIFY(!shownWhenAsked);
     QCOMPARE(quind::LoadedSearchFileCount(), 0);
+    QCOMPARE(viewer.frame->windowTitle(), QStringLiteral("Quindaloo"));
 }
 
 int main(int argc, char** argv) {

@@ -32,9 +32,7 @@ wait_for() {
 }
 
 cp -r "$sample" "$work/sample"
-if [ -x "$bin/BuildQuind" ]; then
-    "$bin/BuildQuind" "$work/sample" >/dev/null
-fi
+"$bin/BuildQuind" "$work/sample" >/dev/null || fail "BuildQuind could not index the sample"
 mkdir -p "$work/config/Tessal" "$work/runtime"
 chmod 700 "$work/runtime"
 printf '[General]\nAPIs="%s/;"\nFrames=0\nMaximized=0\nWRect=30, 40, 830, 640\nTextSize=2\n' "$work/sample" \
