@@ -31,6 +31,13 @@ wait_for() {
     return 1
 }
 
+# Under the sanitizers (scripts/sanitize.sh) the viewer gets the allowances every program that loads the
+# browser engine gets, and one for the X keyboard library, which reads its key names with strndup past the
+# end of their buffer.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    export ASAN_OPTIONS=$ASAN_OPTIONS:new_delete_type_mismatch=0:strict_string_checks=0
+fi
+
 cp -r "$sample" "$work/sample"
 "$bin/BuildQuind" "$work/sample" >/dev/null || fail "BuildQuind could not index the sample"
 mkdir -p "$work/config/Tessal" "$work/runtime"
