@@ -50,11 +50,11 @@ void LookUpIn(const SearchFile& file, std::string_view word, LookupResults& resu
     auto first =
         std::lower_bound(entries.begin(), entries.end(), word,
                          [](const IndexEntry& e, std::string_view w) { return CompareKeys(e.key, w) < 0; });
+    if (first == entries.end() || CompareKeys(first->key, word) != 0)
+        return;
     auto last = std::upper_bound(first, entries.end(), word, [](std::string_view w, const IndexEntry& e) {
         return CompareKeys(w, e.key) < 0;
     });
-    if (first == last)
-        return;
     std::vector<Hit> hits;
     char buffer[kMaxRecordSize];
     for (auto it = first; it != last; ++it) {

@@ -8,9 +8,11 @@
 
 #include <cstring>
 #include <fcntl.h>
+#include <future>
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 namespace quind {
@@ -62,6 +64,32 @@ std::optional<Header> ParseHeader(const char (&bytes)[kHeaderSize]) {
     return Header{*count, *size};
 }
 
+// Reads a number field the way atoi would, then moves POS past the field's DELIMITER. A field may
+// not run past the end of its line.
+std::optional<std::int32_t> NumberField(char*& pos, char* end, char delimiter) {
+    char* field = pos;
+    while (pos < end && *pos != delimiter) {
+        if (*pos == '\n')
+            return std::nullopt;
+        ++pos;
+    }
+    if (pos == end)
+        return std::nullopt;
+    auto value = LeadingInteger(std::string_view(field, static_cast<std::size_t>(pos - field)));
+    ++pos;
+    return value;
+}
+
+// Key order over keys of known length; sorted neighbours share long prefixes, so the equal bytes are
+// skipped before the folding comparison.
+bool InKeyOrder(std::string_view previous, std::string_view key) {
+    std::size_t n = std::min(previous.size(), key.size());
+    std::size_t same = 0;
+    while (same < n && previous[same] == key[same])
+        ++same;
+    return CompareKeys(previous.substr(same), key.substr(same)) <= 0;
+}
+
 // Cuts the table in place and checks every entry once, so that lookups can trust it: each record
 // lies inside the file and fits the record buffer, and the keys are in the order the search needs.
 std::optional<std::vector<IndexEntry>> ParseEntries(char* table, std::int32_t size, std::int32_t count,
@@ -71,35 +99,26 @@ std::optional<std::vector<IndexEntry>> ParseEntries(char* table, std::int32_t si
         std::min<std::size_t>(static_cast<std::size_t>(count), static_cast<std::size_t>(size) / 6));
     char* pos = table;
     char* const end = table + size;
-    const char* previousKey = nullptr;
-    auto cut = [&](char delimiter) -> char* {
-        auto* found = static_cast<char*>(std::memchr(pos, delimiter, static_cast<std::size_t>(end - pos)));
-        if (!found)
-            return nullptr;
-        char* field = pos;
-        *found = '\0';
-        pos = found + 1;
-        return field;
-    };
+    std::string_view previous;
     for (std::int32_t i = 0; i < count; ++i) {
-        char* key = cut('@');
-        if (!key || *key == '\0' || std::strlen(key) != static_cast<std::size_t>(pos - 1 - key) ||
-            std::memchr(key, '\n', static_cast<std::size_t>(pos - 1 - key)))
+        char* key = pos;
+        while (pos < end && *pos != '@') {
+            if (*pos == '\n' || *pos == '\0')
+                return std::nullopt;
+            ++pos;
+        }
+        if (pos == end || pos == key)
             return std::nullopt;
-        char* offsetText = cut('@');
-        if (!offsetText)
-            return std::nullopt;
-        char* lengthText = cut('\n');
-        if (!lengthText)
-            return std::nullopt;
-        auto offset = LeadingInteger(offsetText);
-        auto length = LeadingInteger(lengthText);
-        if (!offset || !length || *offset < 0 || *length < 1 || *length > kMaxRecordSize ||
+        std::string_view keyText(key, static_cast<std::size_t>(pos - key));
+        *pos++ = '\0';
+        auto offset = NumberField(pos, end, '@');
+        auto length = offset ? NumberField(pos, end, '\n') : std::nullopt;
+        if (!length || *offset < 0 || *length < 1 || *length > kMaxRecordSize ||
             static_cast<off_t>(*offset) + *length > fileSize)
             return std::nullopt;
-        if (previousKey && CompareKeys(previousKey, key) > 0)
+        if (i > 0 && !InKeyOrder(previous, keyText))
             return std::nullopt;
-        previousKey = key;
+        previous = keyText;
         entries.push_back(IndexEntry{key, *offset, *length});
     }
     return entries;
@@ -140,17 +159,23 @@ SearchFile& SearchFile::operator=(SearchFile&& other) noexcept {
     return *this;
 }
 
-std::unique_ptr<SearchFile> ReadSearchFile(const std::string& directory) {
+namespace {
+
+// A file read without telling the user, so that several can be read at once and the messages still
+// come in list order.
+struct OpenedSearchFile {
+    std::unique_ptr<SearchFile> file;
+    std::string failure;
+};
+
+OpenedSearchFile OpenSearchFile(const std::string& directory) {
     std::string path = SearchFilePath(directory);
     int fd = sys::Open(path.c_str(), O_RDONLY);
-    if (fd < 0) {
-        ShowMessage("Failed to open " + path);
-        return nullptr;
-    }
-    auto corrupt = [&]() -> std::unique_ptr<SearchFile> {
+    if (fd < 0)
+        return {nullptr, "Failed to open " + path};
+    auto corrupt = [&]() -> OpenedSearchFile {
         sys::Close(fd);
-        ShowMessage("File " + path + " corrupt. Regenerate it");
-        return nullptr;
+        return {nullptr, "File " + path + " corrupt. Regenerate it"};
     };
     char headerBytes[kHeaderSize];
     if (sys::ReadAt(fd, headerBytes, kHeaderSize, 0) != kHeaderSize)
@@ -165,7 +190,33 @@ std::unique_ptr<SearchFile> ReadSearchFile(const std::string& directory) {
     auto entries = ParseEntries(table.get(), header->size, header->count, sys::FileSize(fd));
     if (!entries)
         return corrupt();
-    return std::make_unique<SearchFile>(directory, fd, std::move(table), std::move(*entries));
+    return {std::make_unique<SearchFile>(directory, fd, std::move(table), std::move(*entries)), {}};
+}
+
+// Each file is read on a thread of its own: parsing twenty full tables one after another would keep
+// the user waiting several times longer than reading them does.
+std::vector<OpenedSearchFile> OpenSearchFiles(const std::vector<std::string>& directories) {
+    std::vector<std::future<OpenedSearchFile>> pending;
+    for (const auto& directory : directories) {
+        try {
+            pending.push_back(std::async(std::launch::async, OpenSearchFile, std::cref(directory)));
+        } catch (const std::system_error&) {
+            pending.push_back(std::async(std::launch::deferred, OpenSearchFile, std::cref(directory)));
+        }
+    }
+    std::vector<OpenedSearchFile> opened;
+    for (auto& result : pending)
+        opened.push_back(result.get());
+    return opened;
+}
+
+} // namespace
+
+std::unique_ptr<SearchFile> ReadSearchFile(const std::string& directory) {
+    auto opened = OpenSearchFile(directory);
+    if (!opened.file)
+        ShowMessage(opened.failure);
+    return std::move(opened.file);
 }
 
 bool LoadSearchFiles() {
@@ -174,9 +225,11 @@ bool LoadSearchFiles() {
     auto value = store ? store->ReadApis() : std::nullopt;
     if (!ReadApiList(value ? std::optional<std::string_view>(*value) : std::nullopt))
         return false;
-    for (const auto& directory : CurrentApiList().directories) {
-        if (auto file = ReadSearchFile(directory))
-            LoadedTable().push_back(std::move(*file));
+    for (auto& opened : OpenSearchFiles(CurrentApiList().directories)) {
+        if (opened.file)
+            LoadedTable().push_back(std::move(*opened.file));
+        else
+            ShowMessage(opened.failure);
     }
     return true;
 }
