@@ -214,9 +214,9 @@ void ParseClassPage(std::string_view html, const DocItem& type, ItemSink& sink) 
         type.qualifierLength == 0 ? qualified : qualified.substr(type.qualifierLength + 1);
     const std::size_t dash = type.display.find(" - ");
     const std::size_t in = type.display.find(" in ", dash == std::string::npos ? 0 : dash);
-    std::string typeWord = (dash != std::string::npos && in != std::string::npos)
-                               ? type.display.substr(dash + 3, in - dash - 3)
-                               : std::string("class");
+    std::string typeWord(dash != std::string::npos && in != std::string::npos
+                             ? type.display.substr(dash + 3, in - dash - 3)
+                             : std::string_view("class"));
     for (char& c : typeWord)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c + ('a' - 'A'));

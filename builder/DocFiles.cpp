@@ -10,7 +10,56 @@
 
 namespace quind::build {
 
+bool DocFiles::ReadPieces(const std::string& path, std::size_t, const Consume& consume, std::string& error) {
+    std::string text;
+    if (!Read(path, text, error))
+        return false;
+    consume(text, true);
+    return true;
+}
+
 DiskDocFiles::DiskDocFiles(std::string root) : root_(std::move(root)) {}
+
+bool DiskDocFiles::ReadPieces(const std::string& path, std::size_t pieceSize, const Consume& consume,
+                              std::string& error) {
+    const std::string full = root_ + path;
+    int fd = -1;
+    do
+        fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        error = "cannot read " + full + ": " + std::strerror(errno);
+        return false;
+    }
+    std::string text;
+    std::size_t kept = 0;
+    while (true) {
+        text.resize(kept + pieceSize);
+        std::size_t got = 0;
+        while (got < pieceSize) {
+            const ssize_t n = ::read(fd, text.data() + kept + got, pieceSize - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                error = "cannot read " + full + ": " + std::strerror(errno);
+                ::close(fd);
+                return false;
+            }
+            if (n == 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        const bool last = got < pieceSize;
+        text.resize(kept + got);
+        const std::size_t used = std::min(consume(text, last), text.size());
+        if (last)
+            break;
+        text.erase(0, used);
+        kept = text.size();
+    }
+    ::close(fd);
+    return true;
+}
 
 bool DiskDocFiles::Read(const std::string& path, std::string& out, std::string& error) {
     const std::string full = root_ + path;

@@ -58,20 +58,9 @@ void ItemSink::AddType(ItemKind kind, std::string_view package, std::string_view
     }
     DocItem item;
     item.kind = kind;
-    item.name.reserve(package.size() + nested.size() + member.size() + 2);
-    if (!package.empty()) {
-        item.name.append(package);
-        item.name += '.';
-    }
-    item.name.append(nested);
-    if (!member.empty()) {
-        item.name += '.';
-        item.name.append(member);
-    }
+    item.name = text.Store({package, package.empty() ? "" : ".", nested, member.empty() ? "" : ".", member});
     item.qualifierLength = static_cast<std::uint32_t>(package.size());
-    item.display = DisplayWithoutAt(display);
-    item.url = EncodeUrl(url);
-    Add(std::move(item));
+    Add(item, display, url);
 }
 
 void ItemSink::AddWhole(ItemKind kind, std::string_view name, std::string_view display,
@@ -82,19 +71,27 @@ void ItemSink::AddWhole(ItemKind kind, std::string_view name, std::string_view d
     }
     DocItem item;
     item.kind = kind;
-    item.name = std::string(name);
+    item.name = text.Store({name});
     item.qualifierLength = static_cast<std::uint32_t>(name.size());
-    item.display = DisplayWithoutAt(display);
-    item.url = EncodeUrl(url);
-    Add(std::move(item));
+    Add(item, display, url);
 }
 
-void ItemSink::Add(DocItem item) {
-    if (item.display.empty() || item.url.empty()) {
+void ItemSink::Add(DocItem item, std::string_view display, std::string_view url) {
+    if (display.empty() || url.empty()) {
         ++rejected;
         return;
     }
-    items.push_back(std::move(item));
+    item.display = text.Store({DisplayWithoutAt(display)});
+    item.url = text.Store({EncodeUrl(url)});
+    items.push_back(item);
+}
+
+void ItemSink::Absorb(ItemSink&& other) {
+    items.insert(items.end(), other.items.begin(), other.items.end());
+    text.Adopt(std::move(other.text));
+    rejected += other.rejected;
+    other.items = {};
+    other.rejected = 0;
 }
 
 std::string_view ShortName(const DocItem& item) {

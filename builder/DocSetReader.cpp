@@ -3,11 +3,13 @@
 #include "ClassPages.h"
 #include "HtmlScan.h"
 #include "IndexPageParser.h"
+#include "PageText.h"
 #include "ParallelSort.h"
 #include "SearchIndexScript.h"
 #include "UrlPath.h"
 
 #include <algorithm>
+
 #include <array>
 #include <atomic>
 #include <functional>
@@ -113,7 +115,7 @@ public:
                     [page](std::string_view html, ItemSink& sink) { ParseIndexPage(html, page, sink); });
         if (oldest && !AddOldestPackages(error))
             return false;
-        const bool anyScript = AddScripts();
+        const bool anyScript = HasScripts();
         if (!runner_.Run(error))
             return false;
         looksLikeJavadoc_ = looksLikeJavadoc_ || !indexPages.empty() || anyScript;
@@ -127,7 +129,8 @@ public:
                     "AllNames.html, class list or package list)";
             return false;
         }
-        AddScriptGaps();
+        if (anyScript && !AddScriptGaps(error))
+            return false;
         AddListedPackages();
         Finish();
         return true;
@@ -144,6 +147,31 @@ private:
             files_.Size(page));
     }
 
+    // The index pages are read in pieces: the largest has megabytes of entries.
+    void AddIndexPage(const std::string& page) {
+        runner_.Add(
+            [this, page](std::string&, std::string& message) {
+                constexpr std::size_t kPieceSize = 512 * 1024;
+                ItemSink sink;
+                std::unique_ptr<PageText> decode;
+                const bool read = files_.ReadPieces(
+                    page, kPieceSize,
+                    [&](std::string_view text, bool last) {
+                        if (!decode)
+                            decode = std::make_unique<PageText>(text);
+                        return ParseIndexPiece(text, last, page, *decode, sink);
+                    },
+                    message);
+                if (!read)
+                    return false;
+                const std::lock_guard<std::mutex> guard(lock_);
+                ++contents_.pagesRead;
+                found_.Absorb(std::move(sink));
+                return true;
+            },
+            files_.Size(page));
+    }
+
     bool ParsePage(const std::string& page, std::string& html, std::string& error, const Parse& parse) {
         if (!files_.Read(page, html, error))
             return false;
@@ -151,9 +179,7 @@ private:
         parse(html, sink);
         const std::lock_guard<std::mutex> guard(lock_);
         ++contents_.pagesRead;
-        contents_.rejected += sink.rejected;
-        primary_.insert(primary_.end(), std::make_move_iterator(sink.items.begin()),
-                        std::make_move_iterator(sink.items.end()));
+        found_.Absorb(std::move(sink));
         return true;
     }
 
@@ -195,9 +221,7 @@ private:
             if (!page.starts_with("Package-") || !page.ends_with(".html") || !files_.IsFile(page))
                 continue;
             const std::string package = page.substr(8, page.size() - 13);
-            ItemSink sink;
-            sink.AddWhole(ItemKind::Package, package, package + " - package " + package, page);
-            primary_.insert(primary_.end(), sink.items.begin(), sink.items.end());
+            found_.AddWhole(ItemKind::Package, package, package + " - package " + package, page);
             AddPage(page, [this, page, package](std::string_view text, ItemSink& out) {
                 ParseClassList(text, page, package, modules_, out);
             });
@@ -211,39 +235,22 @@ private:
          {"type-search-index.js", ScriptKind::Type},
          {"member-search-index.js", ScriptKind::Member}}};
 
-    // Reads the search scripts alongside the index pages; their items are made once those are in.
-    bool AddScripts() {
-        bool any = false;
-        for (std::size_t i = 0; i < kScripts.size(); ++i) {
-            const std::string file = kScripts[i].first;
-            if (!files_.IsFile(file))
-                continue;
-            any = true;
-            runner_.Add(
-                [this, i, file](std::string&, std::string& message) {
-                    if (!files_.Read(file, scriptTexts_[i], message))
-                        return false;
-                    scripts_[i] = ParseSearchIndexScript(scriptTexts_[i]);
-                    const std::lock_guard<std::mutex> guard(lock_);
-                    ++contents_.pagesRead;
-                    return true;
-                },
-                files_.Size(file));
-        }
-        return any;
+    bool HasScripts() {
+        return std::any_of(kScripts.begin(), kScripts.end(),
+                           [this](const auto& s) { return files_.IsFile(s.first); });
     }
 
     // The search scripts fill the gaps of the HTML index: what it lacks, with a page that exists.
-    void AddScriptGaps() {
+    // They are read once the pages are in, one at a time, so that their texts never add up.
+    bool AddScriptGaps(std::string& error) {
         ScriptContext context;
         context.moduleHasFolder = [this](std::string_view module) { return ModuleHasFolder(module); };
-        LearnModules(scripts_[1].entries, context);
         std::unordered_set<std::size_t> urls;
         std::set<std::pair<ItemKind, std::string>, std::less<>> wholeNames;
-        urls.reserve(primary_.size());
+        urls.reserve(found_.items.size());
         const std::hash<std::string_view> hash;
         std::string scratch;
-        for (const DocItem& item : primary_) {
+        for (const DocItem& item : found_.items) {
             urls.insert(hash(DecodedUrl(item.url, scratch)));
             if (item.kind != ItemKind::Member && item.kind != ItemKind::Constructor)
                 wholeNames.emplace(item.kind, item.name);
@@ -253,15 +260,22 @@ private:
                    (kind != ItemKind::Member && wholeNames.contains(std::make_pair(kind, std::string(name))));
         };
         ItemSink sink;
-        for (std::size_t i = 0; i < kScripts.size(); ++i) {
-            AddScriptItems(kScripts[i].second, scripts_[i].entries, context, known, sink);
-            scripts_[i] = {};
-            scriptTexts_[i] = {};
+        std::string js;
+        for (const auto& [file, kind] : kScripts) {
+            if (!files_.IsFile(file))
+                continue;
+            if (!files_.Read(file, js, error))
+                return false;
+            ++contents_.pagesRead;
+            const ParsedScript script = ParseSearchIndexScript(js);
+            if (kind == ScriptKind::Package)
+                LearnModules(script.entries, context);
+            AddScriptItems(kind, script.entries, context, known, sink);
         }
-        contents_.rejected += sink.rejected;
-        for (DocItem& item : sink.items)
-            if (PageExists(DecodePercent(PagePart(item.url))))
-                primary_.push_back(std::move(item));
+        std::erase_if(sink.items,
+                      [this](const DocItem& item) { return !PageExists(DecodePercent(PagePart(item.url))); });
+        found_.Absorb(std::move(sink));
+        return true;
     }
 
     bool ModuleHasFolder(std::string_view module) {
@@ -291,14 +305,15 @@ private:
             }
         if (!lists.empty())
             looksLikeJavadoc_ = true;
-        const std::size_t before = primary_.size();
+        const std::size_t before = found_.items.size();
         for (const auto& [page, package] : lists)
             AddPage(page, [this, page = page, package = package](std::string_view html, ItemSink& sink) {
                 ParseClassList(html, page, package, modules_, sink);
             });
         if (!runner_.Run(error))
             return false;
-        std::vector<DocItem> types(primary_.begin() + static_cast<std::ptrdiff_t>(before), primary_.end());
+        std::vector<DocItem> types(found_.items.begin() + static_cast<std::ptrdiff_t>(before),
+                                   found_.items.end());
         std::sort(types.begin(), types.end(), ItemOrder);
         types.erase(std::unique(types.begin(), types.end(), SameItem), types.end());
         std::set<std::string> pagesSeen;
@@ -314,10 +329,10 @@ private:
 
     void AddListedPackages() {
         std::unordered_set<std::string> urls;
-        for (const DocItem& item : primary_)
+        for (const DocItem& item : found_.items)
             if (item.kind == ItemKind::Package || item.kind == ItemKind::Module)
                 urls.insert(DecodePercent(item.url));
-        ItemSink sink;
+        ItemSink& sink = found_;
         for (const auto& [package, module] : elements_.packages) {
             const std::string page = PackagePage(package, module, moduleFolders_.contains(module));
             if (!urls.contains(page) && PageExists(page))
@@ -329,7 +344,6 @@ private:
             if (!urls.contains(page) && PageExists(page))
                 sink.AddWhole(ItemKind::Module, module, module + " - module " + module, page);
         }
-        primary_.insert(primary_.end(), sink.items.begin(), sink.items.end());
     }
 
     bool PageExists(const std::string& page) {
@@ -343,26 +357,27 @@ private:
 
     void Finish() {
         // Sorting positions moves far less than sorting the items themselves.
-        std::vector<std::uint32_t> order(primary_.size());
+        std::vector<DocItem>& items = found_.items;
+        std::vector<std::uint32_t> order(items.size());
         for (std::uint32_t i = 0; i < order.size(); ++i)
             order[i] = i;
-        ParallelSort(order, [this](std::uint32_t a, std::uint32_t b) {
-            return ItemOrder(primary_[a], primary_[b]) || (!ItemOrder(primary_[b], primary_[a]) && a < b);
+        ParallelSort(order, [&items](std::uint32_t a, std::uint32_t b) {
+            return ItemOrder(items[a], items[b]) || (!ItemOrder(items[b], items[a]) && a < b);
         });
         contents_.items.reserve(order.size());
         for (const std::uint32_t i : order)
-            if (contents_.items.empty() || !SameItem(contents_.items.back(), primary_[i]))
-                contents_.items.push_back(std::move(primary_[i]));
-        primary_ = {};
+            if (contents_.items.empty() || !SameItem(contents_.items.back(), items[i]))
+                contents_.items.push_back(items[i]);
+        contents_.rejected += found_.rejected;
+        contents_.text = std::move(found_.text);
+        found_ = {};
     }
 
     DocFiles& files_;
     DocSetContents& contents_;
     JobRunner runner_;
     std::mutex lock_;
-    std::array<std::string, 4> scriptTexts_;
-    std::array<ParsedScript, 4> scripts_;
-    std::vector<DocItem> primary_;
+    ItemSink found_;
     ElementList elements_;
     std::set<std::string, std::less<>> modules_;
     std::set<std::string> moduleFolders_;

@@ -10,6 +10,7 @@ namespace quind::build {
 
 struct DocSetContents {
     std::vector<DocItem> items; // sorted and without repeats
+    TextArena text;             // what the items' views point into
     std::size_t pagesRead = 0;
     std::size_t rejected = 0; // names that cannot be keys
 };

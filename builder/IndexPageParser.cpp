@@ -179,10 +179,22 @@ void AddEntry(const RawEntry& raw, std::string_view pageFolder, const PageText& 
         sink.AddType(ItemKind::Member, package, nested, name, display, *url);
 }
 
-} // namespace
+// Where the last "<dt" of TEXT starts, or npos.
+std::size_t LastEntryStart(std::string_view text) {
+    std::size_t at = text.size();
+    while (at > 0) {
+        at = text.rfind('<', at - 1);
+        if (at == std::string_view::npos)
+            return at;
+        if (at + 3 <= text.size() && EqualsIgnoreCase(text.substr(at + 1, 2), "dt") &&
+            (at + 3 == text.size() || text[at + 3] == '>' || text[at + 3] == ' ' || text[at + 3] == '\n' ||
+             text[at + 3] == '\r' || text[at + 3] == '\t'))
+            return at;
+    }
+    return std::string_view::npos;
+}
 
-void ParseIndexPage(std::string_view html, std::string_view pagePath, ItemSink& sink) {
-    const PageText decode(html);
+void ParseEntries(std::string_view html, std::string_view pagePath, const PageText& decode, ItemSink& sink) {
     const std::string_view folder = PageFolder(pagePath);
     std::size_t pos = 0;
     RawEntry entry;
@@ -202,6 +214,23 @@ void ParseIndexPage(std::string_view html, std::string_view pagePath, ItemSink& 
         pos = ReadEntry(html, tag->end, entry);
         AddEntry(entry, folder, decode, sink);
     }
+}
+
+} // namespace
+
+void ParseIndexPage(std::string_view html, std::string_view pagePath, ItemSink& sink) {
+    const PageText decode(html);
+    ParseEntries(html, pagePath, decode, sink);
+}
+
+std::size_t ParseIndexPiece(std::string_view piece, bool last, std::string_view pagePath,
+                            const PageText& decode, ItemSink& sink) {
+    // An entry is complete once the next one has begun.
+    const std::size_t used = last ? piece.size() : LastEntryStart(piece);
+    if (used == std::string_view::npos || used == 0)
+        return 0;
+    ParseEntries(piece.substr(0, used), pagePath, decode, sink);
+    return used;
 }
 
 } // namespace quind::build

@@ -42,13 +42,13 @@ std::uint64_t FoldedPrefix(std::string_view key) {
 }
 
 // Cuts TEXT to at most MAX bytes without splitting a UTF-8 sequence.
-void CutUtf8(std::string& text, std::size_t max) {
+void CutUtf8(std::string_view& text, std::size_t max) {
     if (text.size() <= max)
         return;
     std::size_t cut = max;
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
         --cut;
-    text.resize(cut);
+    text = text.substr(0, cut);
 }
 
 } // namespace
@@ -64,36 +64,44 @@ bool SearchFileLayout::Plan(std::vector<DocItem> items, std::time_t stamp, std::
             continue;
         }
         CutUtf8(item.display, static_cast<std::size_t>(kMaxRecordSize) - fixed);
-        items_.push_back(std::move(item));
+        items_.push_back(item);
     }
-    items.clear();
+    items = {};
 
     entries_.clear();
-    foldedNames_.resize(items_.size());
+    // All names folded in one buffer; NAMEAT[i] is where item i's begins.
+    std::size_t namesSize = 0;
+    for (const DocItem& item : items_)
+        namesSize += item.name.size();
+    std::string folded(namesSize, '\0');
+    std::vector<std::uint32_t> nameAt(items_.size());
+    std::size_t pos = 0;
     for (std::size_t i = 0; i < items_.size(); ++i) {
-        foldedNames_[i] = items_[i].name;
-        for (char& c : foldedNames_[i])
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c + ('a' - 'A'));
+        nameAt[i] = static_cast<std::uint32_t>(pos);
+        for (const char c : items_[i].name)
+            folded[pos++] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
     }
+    auto foldedName = [&](std::uint32_t i) {
+        return std::string_view(folded).substr(nameAt[i], items_[i].name.size());
+    };
     entries_.reserve(items_.size() * 4);
     std::vector<std::uint32_t> keysOfItem(items_.size());
     std::uint64_t keyBytes = 0;
     for (std::uint32_t i = 0; i < items_.size(); ++i) {
-        const std::string_view folded = foldedNames_[i];
+        const std::string_view name = foldedName(i);
         ForEachKeyStart(items_[i], [&](std::uint32_t start) {
-            entries_.push_back({FoldedPrefix(folded.substr(start)), i, start});
+            entries_.push_back({FoldedPrefix(name.substr(start)), i, start});
             ++keysOfItem[i];
-            keyBytes += folded.size() - start;
+            keyBytes += name.size() - start;
         });
     }
     // Equal keys: types, constructors, members, packages, modules; then a fixed order of the rest.
-    ParallelSort(entries_, [this](const Entry& a, const Entry& b) {
+    ParallelSort(entries_, [&](const Entry& a, const Entry& b) {
         if (a.prefix != b.prefix)
             return a.prefix < b.prefix;
         // Folded keys compared as bytes (unsigned, a prefix first) are the key order itself.
-        const std::string_view fa = std::string_view(foldedNames_[a.item]).substr(a.keyStart);
-        const std::string_view fb = std::string_view(foldedNames_[b.item]).substr(b.keyStart);
+        const std::string_view fa = foldedName(a.item).substr(a.keyStart);
+        const std::string_view fb = foldedName(b.item).substr(b.keyStart);
         if (const int c = fa.compare(fb))
             return c < 0;
         const DocItem& ia = items_[a.item];
@@ -111,7 +119,8 @@ bool SearchFileLayout::Plan(std::vector<DocItem> items, std::time_t stamp, std::
         return a.item < b.item;
     });
 
-    foldedNames_ = {};
+    folded = {};
+    nameAt = {};
     recordLengths_.resize(items_.size());
     std::uint64_t recordsSize = 0;
     for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -135,10 +144,10 @@ bool SearchFileLayout::Plan(std::vector<DocItem> items, std::time_t stamp, std::
         table = next;
     }
     recordOffsets_.resize(items_.size());
-    std::uint64_t at = static_cast<std::uint64_t>(kHeaderSize) + table;
+    std::uint64_t offset = static_cast<std::uint64_t>(kHeaderSize) + table;
     for (std::size_t i = 0; i < items_.size(); ++i) {
-        recordOffsets_[i] = static_cast<std::uint32_t>(at);
-        at += recordLengths_[i];
+        recordOffsets_[i] = static_cast<std::uint32_t>(offset);
+        offset += recordLengths_[i];
     }
     tableSize_ = table;
     fileSize_ = static_cast<std::uint64_t>(kHeaderSize) + table + recordsSize;

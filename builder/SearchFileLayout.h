@@ -19,7 +19,8 @@ public:
         std::uint32_t keyStart; // the key is items[item].name from here
     };
 
-    // False with a message when the entry table would not fit the format's 8 MiB.
+    // False with a message when the entry table would not fit the format's 8 MiB. The items'
+    // texts must outlive the layout.
     bool Plan(std::vector<DocItem> items, std::time_t stamp, std::string& error);
 
     std::string Header() const;
@@ -37,7 +38,6 @@ public:
 private:
     std::vector<DocItem> items_;
     std::vector<Entry> entries_;
-    std::vector<std::string> foldedNames_; // the names with A-Z folded, for sorting only
     std::vector<std::uint32_t> recordOffsets_;
     std::vector<std::uint32_t> recordLengths_;
     std::time_t stamp_ = 0;

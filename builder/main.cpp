@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <string>
 #include <sys/stat.h>
 
@@ -41,6 +42,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     const auto start = std::chrono::steady_clock::now();
+    // Large buffers (pages, scripts, text blocks) go back to the system when freed; glibc would
+    // otherwise raise this threshold after the first free and keep them, a third of the peak.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     quind::build::RemoveTemporaryFileOnSignals();
     quind::build::DiskDocFiles files(directory);
     quind::build::SearchFileWriter writer;

@@ -12,8 +12,8 @@ namespace {
 std::vector<std::string> Describe(const ItemSink& sink) {
     std::vector<std::string> out;
     for (const DocItem& item : sink.items)
-        out.push_back(std::to_string(static_cast<int>(item.kind)) + " " + item.name + " | " + item.display +
-                      " | " + item.url);
+        out.push_back(std::to_string(static_cast<int>(item.kind)) + " " + std::string(item.name) + " | " +
+                      std::string(item.display) + " | " + std::string(item.url));
     return out;
 }
 
@@ -126,12 +126,9 @@ TEST(ResolveHref, FoldsDotsAndRefusesWhatLeavesTheSet) {
 }
 
 TEST(ParseClassPage, FindsMembersOfTheDetailSectionsOnly) {
-    DocItem type;
-    type.kind = ItemKind::Type;
-    type.name = "p.Box";
-    type.qualifierLength = 1;
-    type.display = "Box - Class in p";
-    type.url = "m/p/Box.html";
+    ItemSink types;
+    types.AddType(ItemKind::Type, "p", "Box", {}, "Box - Class in p", "m/p/Box.html");
+    const DocItem type = types.items.at(0);
     const std::string html =
         "<script>if (a<b) document.write('<h3>fake</h3>');</script>"
         "<section class=\"method-summary\" id=\"method-summary\"><h3 id=\"s\">summary</h3>"

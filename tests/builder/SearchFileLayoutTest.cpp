@@ -10,13 +10,20 @@
 namespace quind::build::test {
 namespace {
 
-DocItem Item(ItemKind kind, std::string name, std::uint32_t qualifier, std::string display, std::string url) {
+// Keeps the texts of the items the tests make.
+TextArena& Texts() {
+    static TextArena texts;
+    return texts;
+}
+
+DocItem Item(ItemKind kind, std::string_view name, std::uint32_t qualifier, std::string_view display,
+             std::string_view url) {
     DocItem item;
     item.kind = kind;
-    item.name = std::move(name);
+    item.name = Texts().Store({name});
     item.qualifierLength = qualifier;
-    item.display = std::move(display);
-    item.url = std::move(url);
+    item.display = Texts().Store({display});
+    item.url = Texts().Store({url});
     return item;
 }
 
