@@ -12,6 +12,7 @@
 
 #include <array>
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -76,16 +77,6 @@ bool SameItem(const DocItem& a, const DocItem& b) {
     return a.kind == b.kind && a.name == b.name && a.display == b.display && a.url == b.url;
 }
 
-bool ItemOrder(const DocItem& a, const DocItem& b) {
-    if (int c = a.url.compare(b.url))
-        return c < 0;
-    if (a.kind != b.kind)
-        return a.kind < b.kind;
-    if (int c = a.name.compare(b.name))
-        return c < 0;
-    return a.display < b.display;
-}
-
 std::string PackagePage(std::string_view package, std::string_view module, bool moduleFolders) {
     std::string path = moduleFolders && !module.empty() ? std::string(module) + "/" : std::string();
     for (const char c : package)
@@ -116,7 +107,7 @@ public:
         if (oldest && !AddOldestPackages(error))
             return false;
         const bool anyScript = HasScripts();
-        if (!runner_.Run(error))
+        if (!RunJobs(error))
             return false;
         looksLikeJavadoc_ = looksLikeJavadoc_ || !indexPages.empty() || anyScript;
 
@@ -141,8 +132,13 @@ private:
 
     void AddPage(const std::string& page, Parse parse) {
         runner_.Add(
-            [this, page, parse = std::move(parse)](std::string& buffer, std::string& message) {
-                return ParsePage(page, buffer, message, parse);
+            [this, page, parse = std::move(parse), &sink = NewSlot()](std::string& html,
+                                                                      std::string& message) {
+                if (!files_.Read(page, html, message))
+                    return false;
+                parse(html, sink);
+                ++pagesRead_;
+                return true;
             },
             files_.Size(page));
     }
@@ -150,9 +146,8 @@ private:
     // The index pages are read in pieces: the largest has megabytes of entries.
     void AddIndexPage(const std::string& page) {
         runner_.Add(
-            [this, page](std::string&, std::string& message) {
+            [this, page, &sink = NewSlot()](std::string&, std::string& message) {
                 constexpr std::size_t kPieceSize = 512 * 1024;
-                ItemSink sink;
                 std::unique_ptr<PageText> decode;
                 const bool read = files_.ReadPieces(
                     page, kPieceSize,
@@ -162,25 +157,23 @@ private:
                         return ParseIndexPiece(text, last, page, *decode, sink);
                     },
                     message);
-                if (!read)
-                    return false;
-                const std::lock_guard<std::mutex> guard(lock_);
-                ++contents_.pagesRead;
-                found_.Absorb(std::move(sink));
-                return true;
+                if (read)
+                    ++pagesRead_;
+                return read;
             },
             files_.Size(page));
     }
 
-    bool ParsePage(const std::string& page, std::string& html, std::string& error, const Parse& parse) {
-        if (!files_.Read(page, html, error))
-            return false;
-        ItemSink sink;
-        parse(html, sink);
-        const std::lock_guard<std::mutex> guard(lock_);
-        ++contents_.pagesRead;
-        found_.Absorb(std::move(sink));
-        return true;
+    // Each page's items get a place of their own, taken over in the order the pages were added:
+    // the same set gives the same items in the same order however the threads ran.
+    ItemSink& NewSlot() { return slots_.emplace_back(); }
+
+    bool RunJobs(std::string& error) {
+        const bool ok = runner_.Run(error);
+        for (ItemSink& slot : slots_)
+            found_.Absorb(std::move(slot));
+        slots_.clear();
+        return ok;
     }
 
     bool ReadElementList(std::string& error) {
@@ -190,7 +183,7 @@ private:
             std::string text;
             if (!files_.Read(name, text, error))
                 return false;
-            ++contents_.pagesRead;
+            ++pagesRead_;
             elements_ = ParseElementList(text);
             looksLikeJavadoc_ = true;
             break;
@@ -209,7 +202,7 @@ private:
             return true;
         if (!files_.Read("packages.html", html, error))
             return false;
-        ++contents_.pagesRead;
+        ++pagesRead_;
         std::size_t pos = 0;
         while ((pos = FindIgnoreCase(html, "href=", pos)) != std::string::npos) {
             const std::size_t start = html.find_first_not_of("\"' ", pos + 5);
@@ -245,19 +238,27 @@ private:
     bool AddScriptGaps(std::string& error) {
         ScriptContext context;
         context.moduleHasFolder = [this](std::string_view module) { return ModuleHasFolder(module); };
-        std::unordered_set<std::size_t> urls;
-        std::set<std::pair<ItemKind, std::string>, std::less<>> wholeNames;
-        urls.reserve(found_.items.size());
+        // What the pages hold, as sorted hashes: a lookup per script entry must be cheap. A hash that
+        // two items share can only make a script's item be taken for known, never a wrong address.
         const std::hash<std::string_view> hash;
+        auto nameHash = [&hash](ItemKind kind, std::string_view name) {
+            return hash(name) * 31 + static_cast<std::size_t>(kind);
+        };
+        std::vector<std::size_t> urls;
+        std::vector<std::size_t> wholeNames;
+        urls.reserve(found_.items.size());
         std::string scratch;
         for (const DocItem& item : found_.items) {
-            urls.insert(hash(DecodedUrl(item.url, scratch)));
+            urls.push_back(hash(DecodedUrl(item.url, scratch)));
             if (item.kind != ItemKind::Member && item.kind != ItemKind::Constructor)
-                wholeNames.emplace(item.kind, item.name);
+                wholeNames.push_back(nameHash(item.kind, item.name));
         }
+        std::sort(urls.begin(), urls.end());
+        std::sort(wholeNames.begin(), wholeNames.end());
         const KnownItem known = [&](std::string_view url, ItemKind kind, std::string_view name) {
-            return urls.contains(hash(url)) ||
-                   (kind != ItemKind::Member && wholeNames.contains(std::make_pair(kind, std::string(name))));
+            return std::binary_search(urls.begin(), urls.end(), hash(url)) ||
+                   (kind != ItemKind::Member &&
+                    std::binary_search(wholeNames.begin(), wholeNames.end(), nameHash(kind, name)));
         };
         ItemSink sink;
         std::string js;
@@ -266,7 +267,7 @@ private:
                 continue;
             if (!files_.Read(file, js, error))
                 return false;
-            ++contents_.pagesRead;
+            ++pagesRead_;
             const ParsedScript script = ParseSearchIndexScript(js);
             if (kind == ScriptKind::Package)
                 LearnModules(script.entries, context);
@@ -310,12 +311,10 @@ private:
             AddPage(page, [this, page = page, package = package](std::string_view html, ItemSink& sink) {
                 ParseClassList(html, page, package, modules_, sink);
             });
-        if (!runner_.Run(error))
+        if (!RunJobs(error))
             return false;
         std::vector<DocItem> types(found_.items.begin() + static_cast<std::ptrdiff_t>(before),
                                    found_.items.end());
-        std::sort(types.begin(), types.end(), ItemOrder);
-        types.erase(std::unique(types.begin(), types.end(), SameItem), types.end());
         std::set<std::string> pagesSeen;
         for (const DocItem& type : types) {
             const std::string page = DecodePercent(PagePart(type.url));
@@ -324,7 +323,7 @@ private:
             AddPage(page,
                     [type](std::string_view html, ItemSink& sink) { ParseClassPage(html, type, sink); });
         }
-        return runner_.Run(error);
+        return RunJobs(error);
     }
 
     void AddListedPackages() {
@@ -355,19 +354,21 @@ private:
         return exists;
     }
 
+    // Drops repeats (a page listed twice, an entry on two index pages), keeping the first.
     void Finish() {
-        // Sorting positions moves far less than sorting the items themselves.
-        std::vector<DocItem>& items = found_.items;
-        std::vector<std::uint32_t> order(items.size());
-        for (std::uint32_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        ParallelSort(order, [&items](std::uint32_t a, std::uint32_t b) {
-            return ItemOrder(items[a], items[b]) || (!ItemOrder(items[b], items[a]) && a < b);
-        });
-        contents_.items.reserve(order.size());
-        for (const std::uint32_t i : order)
-            if (contents_.items.empty() || !SameItem(contents_.items.back(), items[i]))
+        const std::vector<DocItem>& items = found_.items;
+        auto hash = [&items](std::uint32_t i) {
+            const std::hash<std::string_view> h;
+            return h(items[i].url) ^ (h(items[i].display) * 31) ^ (h(items[i].name) * 131) ^
+                   static_cast<std::size_t>(items[i].kind);
+        };
+        auto same = [&items](std::uint32_t a, std::uint32_t b) { return SameItem(items[a], items[b]); };
+        std::unordered_set<std::uint32_t, decltype(hash), decltype(same)> seen(items.size(), hash, same);
+        contents_.items.reserve(items.size());
+        for (std::uint32_t i = 0; i < items.size(); ++i)
+            if (seen.insert(i).second)
                 contents_.items.push_back(items[i]);
+        contents_.pagesRead = pagesRead_;
         contents_.rejected += found_.rejected;
         contents_.text = std::move(found_.text);
         found_ = {};
@@ -376,7 +377,8 @@ private:
     DocFiles& files_;
     DocSetContents& contents_;
     JobRunner runner_;
-    std::mutex lock_;
+    std::atomic<std::size_t> pagesRead_{0};
+    std::deque<ItemSink> slots_;
     ItemSink found_;
     ElementList elements_;
     std::set<std::string, std::less<>> modules_;
