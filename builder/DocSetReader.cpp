@@ -4,7 +4,6 @@
 #include "HtmlScan.h"
 #include "IndexPageParser.h"
 #include "PageText.h"
-#include "ParallelSort.h"
 #include "SearchIndexScript.h"
 #include "UrlPath.h"
 
