@@ -7,6 +7,9 @@ namespace quind::build {
 
 bool BuildSearchFile(const std::string& directory, DocFiles& files, SearchFileWriter& writer,
                      BuildSummary& summary, std::string& error) {
+    // Taken before reading: a page set rewritten meanwhile then looks out of date, not current.
+    // Without an Index.html there is nothing to compare with later; 0 marks that.
+    const std::time_t stamp = IndexPageStamp(directory).value_or(0);
     DocSetContents contents;
     if (!ReadDocSet(files, contents, error))
         return false;
@@ -15,8 +18,6 @@ bool BuildSearchFile(const std::string& directory, DocFiles& files, SearchFileWr
         error = "no documented names found";
         return false;
     }
-    // Without an Index.html there is nothing to compare with later; 0 marks that.
-    const std::time_t stamp = IndexPageStamp(directory).value_or(0);
     SearchFileLayout layout;
     if (!layout.Plan(std::move(contents.items), stamp, error))
         return false;

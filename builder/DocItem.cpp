@@ -9,10 +9,12 @@ namespace quind::build {
 namespace {
 
 // '@' separates the fields of a record; a display keeps its look with the full-width sign.
+bool HasRecordBreakers(std::string_view display) {
+    return std::any_of(display.begin(), display.end(),
+                       [](char c) { return c == '@' || c == '\r' || c == '\n' || c == '\0'; });
+}
+
 std::string DisplayWithoutAt(std::string_view display) {
-    if (std::none_of(display.begin(), display.end(),
-                     [](char c) { return c == '@' || c == '\r' || c == '\n' || c == '\0'; }))
-        return std::string(display);
     std::string out;
     out.reserve(display.size());
     for (const char c : display) {
@@ -81,8 +83,9 @@ void ItemSink::Add(DocItem item, std::string_view display, std::string_view url)
         ++rejected;
         return;
     }
-    item.display = text.Store({DisplayWithoutAt(display)});
-    item.url = text.Store({EncodeUrl(url)});
+    item.display =
+        HasRecordBreakers(display) ? text.Store({DisplayWithoutAt(display)}) : text.Store({display});
+    item.url = UrlNeedsEncoding(url) ? text.Store({EncodeUrl(url)}) : text.Store({url});
     items.push_back(item);
 }
 

@@ -28,16 +28,12 @@ void AppendNumber(std::string& out, std::uint64_t n) {
     out.append(buf, end);
 }
 
-// The first 8 bytes of KEY in the key order as one number: A-Z folded, shorter keys padded with
-// zero bytes, which sort first as a shorter prefix does.
-std::uint64_t FoldedPrefix(std::string_view key) {
+// Eight bytes of an already folded KEY from FROM on, in the key order as one number: shorter
+// keys are padded with zero bytes, which sort first as a shorter prefix does.
+std::uint64_t PrefixNumber(std::string_view key, std::size_t from) {
     std::uint64_t prefix = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-        unsigned char c = i < key.size() ? static_cast<unsigned char>(key[i]) : 0;
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<unsigned char>(c + ('a' - 'A'));
-        prefix = (prefix << 8) | c;
-    }
+    for (std::size_t i = from; i < from + 8; ++i)
+        prefix = (prefix << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
     return prefix;
 }
 
@@ -90,7 +86,8 @@ bool SearchFileLayout::Plan(std::vector<DocItem> items, std::time_t stamp, std::
     for (std::uint32_t i = 0; i < items_.size(); ++i) {
         const std::string_view name = foldedName(i);
         ForEachKeyStart(items_[i], [&](std::uint32_t start) {
-            entries_.push_back({FoldedPrefix(name.substr(start)), i, start});
+            const std::string_view key = name.substr(start);
+            entries_.push_back({PrefixNumber(key, 0), PrefixNumber(key, 8), i, start});
             ++keysOfItem[i];
             keyBytes += name.size() - start;
         });
@@ -99,6 +96,8 @@ bool SearchFileLayout::Plan(std::vector<DocItem> items, std::time_t stamp, std::
     ParallelSort(entries_, [&](const Entry& a, const Entry& b) {
         if (a.prefix != b.prefix)
             return a.prefix < b.prefix;
+        if (a.prefix2 != b.prefix2)
+            return a.prefix2 < b.prefix2;
         // Folded keys compared as bytes (unsigned, a prefix first) are the key order itself.
         const std::string_view fa = foldedName(a.item).substr(a.keyStart);
         const std::string_view fb = foldedName(b.item).substr(b.keyStart);

@@ -14,7 +14,10 @@ namespace quind::build {
 class SearchFileLayout final {
 public:
     struct Entry {
-        std::uint64_t prefix; // the key's first 8 bytes folded, so that most comparisons are one
+        // The key's first 16 bytes folded, so that most comparisons are one or two: qualified keys
+        // share long beginnings ("java.util.").
+        std::uint64_t prefix;
+        std::uint64_t prefix2;
         std::uint32_t item;
         std::uint32_t keyStart; // the key is items[item].name from here
     };

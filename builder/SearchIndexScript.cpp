@@ -2,6 +2,8 @@
 
 #include "UrlPath.h"
 
+#include <algorithm>
+
 namespace quind::build {
 
 namespace {
@@ -217,6 +219,9 @@ ParsedScript ParseSearchIndexScript(std::string_view js) {
     if (open == std::string_view::npos || close == std::string_view::npos || close < open)
         return parsed;
     js = js.substr(0, close);
+    // One entry per object: counting them first spares the growing of a large vector.
+    entries.reserve(
+        static_cast<std::size_t>(std::count(js.begin() + static_cast<std::ptrdiff_t>(open), js.end(), '{')));
     std::size_t i = open + 1;
     std::string_view key;
     std::string_view value;

@@ -97,6 +97,13 @@ bool NeedsEscape(std::string_view url, std::size_t i) {
 
 } // namespace
 
+bool UrlNeedsEncoding(std::string_view url) {
+    for (std::size_t i = 0; i < url.size(); ++i)
+        if (NeedsEscape(url, i))
+            return true;
+    return false;
+}
+
 std::string EncodeUrl(std::string_view url) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::size_t first = 0;

@@ -18,6 +18,7 @@ std::optional<std::string> ResolveHref(std::string_view pageFolder, std::string_
 // The address in the form a browser takes it: blanks, quotes, '@' and bytes outside ASCII are
 // percent-encoded; existing escapes stay.
 std::string EncodeUrl(std::string_view url);
+bool UrlNeedsEncoding(std::string_view url); // false when EncodeUrl would return URL as it is
 
 // Percent-escapes undone, for telling whether two spellings of an address name the same place.
 std::string DecodePercent(std::string_view url);

@@ -1,7 +1,9 @@
 // Throughput of the builder's parsers on the JDK 17 API (openjdk-17-doc), beside what reading the
 // same bytes costs and what libxml2's HTML parser needs for them: the figures that decided for the
 // hand-written scanners.
+#include "DocSetReader.h"
 #include "IndexPageParser.h"
+#include "SearchFileLayout.h"
 #include "SearchIndexScript.h"
 
 #include <benchmark/benchmark.h>
@@ -105,6 +107,26 @@ void BM_ParseSearchIndexScript(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * js.size()));
 }
 BENCHMARK(BM_ParseSearchIndexScript)->Unit(benchmark::kMillisecond);
+
+// Keys, sort and offsets of the whole JDK 17 API, its pages read once.
+void BM_PlanLayout(benchmark::State& state) {
+    static quind::build::DocSetContents contents;
+    static const bool read = [] {
+        quind::build::DiskDocFiles files(kApi);
+        std::string error;
+        return quind::build::ReadDocSet(files, contents, error);
+    }();
+    if (!read) {
+        state.SkipWithError("openjdk-17-doc is not installed (bench/builder/run.sh installs it)");
+        return;
+    }
+    for (auto _ : state) {
+        quind::build::SearchFileLayout layout;
+        std::string error;
+        benchmark::DoNotOptimize(layout.Plan(contents.items, 0, error));
+    }
+}
+BENCHMARK(BM_PlanLayout)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
