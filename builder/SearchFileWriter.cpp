@@ -75,8 +75,12 @@ bool SearchFileWriter::Write(const std::string& directory, const SearchFileLayou
     std::string buffer = layout.Header();
     constexpr std::size_t kFlushAt = 1 << 20;
     buffer.reserve(kFlushAt + 4096);
+    off_t written = 0;
     auto flush = [&] {
         const bool ok = WriteBytes(fd, buffer.data(), buffer.size());
+        // Start putting this part on the disk now, so that the fsync below waits for little.
+        ::sync_file_range(fd, written, static_cast<off_t>(buffer.size()), SYNC_FILE_RANGE_WRITE);
+        written += static_cast<off_t>(buffer.size());
         buffer.clear();
         return ok;
     };
