@@ -270,7 +270,23 @@ private:
             const ParsedScript script = ParseSearchIndexScript(js);
             if (kind == ScriptKind::Package)
                 LearnModules(script.entries, context);
-            AddScriptItems(kind, script.entries, context, known, sink);
+            // The members' script is large: its entries are turned into items in parts at once.
+            constexpr std::size_t kPart = 8192;
+            const std::vector<ScriptEntry>& entries = script.entries;
+            for (std::size_t from = 0; from < entries.size(); from += kPart) {
+                const std::span<const ScriptEntry> part =
+                    std::span(entries).subspan(from, std::min(kPart, entries.size() - from));
+                runner_.Add(
+                    [&, kind, part, &out = NewSlot()](std::string&, std::string&) {
+                        AddScriptItems(kind, part, context, known, out);
+                        return true;
+                    },
+                    part.size());
+            }
+            runner_.Run(error);
+            for (ItemSink& slot : slots_)
+                sink.Absorb(std::move(slot));
+            slots_.clear();
         }
         std::erase_if(sink.items,
                       [this](const DocItem& item) { return !PageExists(DecodePercent(PagePart(item.url))); });
@@ -279,6 +295,7 @@ private:
     }
 
     bool ModuleHasFolder(std::string_view module) {
+        const std::lock_guard<std::mutex> guard(folderLock_);
         const std::string name(module);
         const auto it = folderKnown_.find(name);
         if (it != folderKnown_.end())
@@ -377,6 +394,7 @@ private:
     DocSetContents& contents_;
     JobRunner runner_;
     std::atomic<std::size_t> pagesRead_{0};
+    std::mutex folderLock_;
     std::deque<ItemSink> slots_;
     ItemSink found_;
     ElementList elements_;

@@ -285,7 +285,7 @@ void LearnModules(const std::vector<ScriptEntry>& packages, ScriptContext& conte
             context.moduleOfPackage.emplace(std::string(e.l), std::string(e.m));
 }
 
-void AddScriptItems(ScriptKind kind, const std::vector<ScriptEntry>& entries, const ScriptContext& context,
+void AddScriptItems(ScriptKind kind, std::span<const ScriptEntry> entries, const ScriptContext& context,
                     const KnownItem& known, ItemSink& sink) {
     std::string scratch;
     auto isKnown = [&](const std::string& url, ItemKind itemKind, std::string_view name) {

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -49,7 +50,7 @@ using KnownItem = std::function<bool(std::string_view decodedUrl, ItemKind kind,
 
 // Builds the items of one script, with addresses made as the set's search page makes them; those
 // KNOWN says are there already are left out (an empty KNOWN leaves out none).
-void AddScriptItems(ScriptKind kind, const std::vector<ScriptEntry>& entries, const ScriptContext& context,
+void AddScriptItems(ScriptKind kind, std::span<const ScriptEntry> entries, const ScriptContext& context,
                     const KnownItem& known, ItemSink& sink);
 
 } // namespace quind::build
