@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     std::printf("BuildQuind: %zu names indexed under %zu keys from %zu pages in %.3f s", summary.names,
                 summary.keys, summary.pages, seconds);
     if (summary.rejected > 0)
-        std::printf(" (%zu names left out: they cannot be keys)", summary.rejected);
+        std::printf(" (%zu entries left out: a name that cannot be a key, or no page)", summary.rejected);
     std::printf(": %sSearch.txt\n", directory.c_str());
     return 0;
 }

@@ -27,7 +27,7 @@ if [ ! -f "$work/index.html" ]; then
     cp -al "$api" "$work" 2>/dev/null || cp -r "$api" "$work"
 fi
 
-mapfile -t inputs < <(cd "$work" && ls index-files/*.html *-search-index.js element-list 2>/dev/null)
+mapfile -t inputs < <(cd "$work" && ls index-files/*.html module-search-index.js package-search-index.js type-search-index.js member-search-index.js element-list package-list 2>/dev/null)
 input_bytes=$(cd "$work" && cat "${inputs[@]}" | wc -c)
 
 now() { date +%s%N; }

@@ -116,7 +116,7 @@ TEST(BuildQuind, NamesWithAtSignsAreLeftOutAndTheFileStillLoads) {
     WriteAll(dir + "index-all.html", html);
     const ProgramRun run = RunBuildQuind({dir});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("1 names left out"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("(1 entries left out"), std::string::npos) << run.out;
     const LoadedIndex index(dir);
     ASSERT_TRUE(index.loaded());
     EXPECT_TRUE(index.Hits("mail@host").empty());
