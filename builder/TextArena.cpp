@@ -16,7 +16,8 @@ std::string_view TextArena::Store(std::initializer_list<std::string_view> parts)
             blocks_.push_back(std::make_unique<char[]>(size));
             char* at = blocks_.back().get();
             for (const std::string_view part : parts) {
-                std::memcpy(at, part.data(), part.size());
+                if (!part.empty())
+                    std::memcpy(at, part.data(), part.size());
                 at += part.size();
             }
             return {blocks_.back().get(), size};
@@ -27,7 +28,8 @@ std::string_view TextArena::Store(std::initializer_list<std::string_view> parts)
     }
     char* const start = free_;
     for (const std::string_view part : parts) {
-        std::memcpy(free_, part.data(), part.size());
+        if (!part.empty()) // an empty view may have no data at all
+            std::memcpy(free_, part.data(), part.size());
         free_ += part.size();
     }
     left_ -= size;
