@@ -3,8 +3,10 @@
 #include "ApiListFixture.h"
 
 #include "SearchFile.h"
+#include "SettingsApiListStore.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -202,6 +204,27 @@ TEST_F(ApiListDlg, InputGivenWhileTheBuilderRunsIsDropped) {
     EXPECT_EQ(Listed(), Names{"held/"});
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ApiListDlg, WritesTheSettingsFileAndReportsOneThatCannotBeWritten) {
+    // Read once per process, at the first use of the settings: no other test here uses them.
+    qputenv("XDG_CONFIG_HOME", Dir(QStringLiteral("config")).toUtf8());
+    SettingsApiListStore settings;
+    quind::SetApiListStore(&settings);
+    quind::ReadApiList(Dir(QStringLiteral("current/")).toStdString() + ";");
+    CApiListDlg written(nullptr);
+    written.accept();
+    EXPECT_EQ(written.result(), QDialog::Accepted);
+    EXPECT_EQ(settings.ReadApis(), Value({"current/"}));
+
+    // Where the settings folder should be there is a file: the settings cannot be saved.
+    ASSERT_TRUE(QDir(Dir(QStringLiteral("config/Tessal"))).removeRecursively());
+    tree.File(QStringLiteral("config/Tessal"));
+    CApiListDlg refused(nullptr);
+    refused.accept();
+    EXPECT_EQ(messages.shown(), std::vector<std::string>{"Failed to update settings"});
+    EXPECT_EQ(exits, std::vector<int>{-2});
+    qunsetenv("XDG_CONFIG_HOME");
 }
 
 // The real exits, each in a process of its own.
