@@ -232,3 +232,16 @@ void CMainFrame::OnAppAbout() {
     CAboutDlg about(this);
     about.exec();
 }
+
+void CMainFrame::OnCopyData(const QByteArray& text) {
+    // No other process can bring this window forward here: it comes forward itself, before the lookup.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+    app_.State.HistoryCombo = history_.get();
+    ResolveQuery(*view_, app_.State,
+                 std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    // The frame hands its focus on to the view, as after a pick from the search box's list.
+    view_->setFocus();
+}

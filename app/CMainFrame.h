@@ -9,6 +9,7 @@
 class CQuindServerApp;
 class CQuindServerView;
 class QAction;
+class QByteArray;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -35,6 +36,10 @@ public:
     QAction* helpAction() const { return help_; }
     QAction* webPageAction() const { return webPage_; }
     QAction* aboutAction() const { return about_; }
+
+    // A word from another program (CallQuind): the window comes forward, then the word is looked up as
+    // if it had been typed. Returns once the lookup is over, its message box or dialog included.
+    void OnCopyData(const QByteArray& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

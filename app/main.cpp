@@ -2,6 +2,7 @@
 #include "CQuindServerApp.h"
 #include "DocSet.h"
 #include "Images.h"
+#include "LookupRequestServer.h"
 #include "MessageBoxes.h"
 #include "SettingsApiListStore.h"
 
@@ -48,8 +49,14 @@ int main(int argc, char** argv) {
     // Arguments are not options: the viewer starts the same way whatever it is given.
     CQuindServerApp app;
     {
+        // Claimed before the window exists: launchers then wait for this viewer instead of starting one.
+        quind::LookupRequestServer requests(nullptr);
         CMainFrame frame(app);
+        QObject::connect(&requests, &quind::LookupRequestServer::LookupRequested, &frame,
+                         &CMainFrame::OnCopyData);
         app.InitInstance(frame);
+        // The title is "Quindaloo" now: from here on launchers find this viewer.
+        requests.Listen();
         QApplication::exec();
     }
     app.WriteSettings();
