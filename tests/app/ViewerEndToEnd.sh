@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real QuindServer on a display of its own (Xvfb) and a copy of the sample set, with settings and a
 # runtime folder of its own: its window comes up titled "Quindaloo" where the settings place it, with no
-# message, and a word typed into it shows that word's page.
+# message, and a word typed into it shows that word's page. Then a first start without settings, which
+# asks for the API list before the main window comes up.
 set -euo pipefail
 bin=$1
 sample=$2
@@ -71,4 +72,19 @@ xdotool key Return
 titled() { [ "$(xdotool getwindowname "$window")" = "$1" ]; }
 wait_for 30 titled "Quindaloo - Circle" || fail "title after getRadius: $(xdotool getwindowname "$window")"
 [ "$(windows '^Quindaloo' | wc -l)" -eq 1 ] || fail "a message box came up after the lookup"
-echo "1 passed, 0 failed"
+kill "${pids[-1]}"
+
+# A first start, with no settings at all: the API list comes up before the main window; closing it
+# (Escape) lets the viewer start without any documentation set.
+mkdir -p "$work/first-config"
+XDG_CONFIG_HOME=$work/first-config XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb \
+    "$bin/QuindServer" >"$work/viewer.log" 2>&1 &
+pids+=($!)
+api_list_up() { [ -n "$(windows '^Quindaloo - APIs To Be Searched$')" ]; }
+wait_for 60 api_list_up || fail "no API list at the first start"
+[ -z "$(windows '^Quindaloo$')" ] || fail "the main window came up before the API list was answered"
+dialog=$(windows '^Quindaloo - APIs To Be Searched$')
+xdotool windowfocus --sync "$dialog"
+xdotool key Escape
+wait_for 30 main_window_up || fail "no main window after the API list was closed"
+echo "2 passed, 0 failed"
