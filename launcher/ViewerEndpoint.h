@@ -18,8 +18,9 @@ struct ViewerEndpoint {
 // symbolic link, that nobody else may enter.
 bool EnsurePrivateDirectory(const std::string& path);
 
-// $XDG_RUNTIME_DIR, else /tmp/Quindaloo-<uid>, created with mode 0700 and accepted only when it is a
-// real directory of ours that nobody else can enter. Nothing when neither is usable.
+// $XDG_RUNTIME_DIR when it is a directory of ours that nobody else can enter, else /tmp/Quindaloo-<uid>,
+// created with mode 0700 and accepted only when it is a real directory of ours that nobody else can
+// enter. Nothing when neither is usable.
 std::optional<ViewerEndpoint> LocateViewerEndpoint();
 
 // A launcher that starts the viewer hands it the locked lock file under this variable, so that the

@@ -64,6 +64,12 @@ UniqueFd FindViewerWindow(const ViewerEndpoint& endpoint) {
         }) != 0) {
         return {};
     }
+    // Only our own viewer gets the word: a socket another user listens on is no viewer of ours.
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (getsockopt(fd.Get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != geteuid()) {
+        return {};
+    }
     return fd;
 }
 

@@ -13,7 +13,8 @@ namespace quind {
 // must not hang the editor that called the launcher.
 inline constexpr std::chrono::milliseconds kReceiptTimeout{5000};
 
-// Connects to the listening viewer; an invalid descriptor when none listens.
+// Connects to the listening viewer; an invalid descriptor when none listens, or when the listener is
+// another user's process.
 UniqueFd FindViewerWindow(const ViewerEndpoint& endpoint);
 
 // dwData 1, cbData the word's length plus its NUL, then the word and the NUL.

@@ -42,6 +42,15 @@ TEST_F(ViewerEndpointTest, WithoutARuntimeDirectoryUsesAPrivateFolderInTmp) {
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
+TEST_F(ViewerEndpointTest, ARuntimeDirectoryOthersCanEnterIsNotUsed) {
+    // Another user's socket there would get the word.
+    ASSERT_EQ(chmod(root_.c_str(), 0777), 0);
+    setenv("XDG_RUNTIME_DIR", root_.c_str(), 1);
+    const auto endpoint = LocateViewerEndpoint();
+    ASSERT_TRUE(endpoint);
+    EXPECT_EQ(endpoint->socketPath, "/tmp/Quindaloo-" + std::to_string(geteuid()) + "/Quindaloo");
+}
+
 TEST_F(ViewerEndpointTest, APrivateDirectoryIsCreatedOrAcceptedOnlyWhenItIsSafe) {
     const std::string fresh = root_ + "/fresh";
     EXPECT_TRUE(EnsurePrivateDirectory(fresh));
