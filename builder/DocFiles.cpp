@@ -10,18 +10,18 @@
 
 namespace quind::build {
 
-bool DocFiles::ReadPieces(const std::string& path, std::size_t, const Consume& consume, std::string& error) {
-    std::string text;
-    if (!Read(path, text, error))
+bool DocFiles::ReadRange(const std::string& path, std::uint64_t offset, std::size_t length, std::string& out,
+                         std::string& error) {
+    if (!Read(path, out, error))
         return false;
-    consume(text, true);
+    out = out.substr(std::min<std::uint64_t>(offset, out.size()), length);
     return true;
 }
 
 DiskDocFiles::DiskDocFiles(std::string root) : root_(std::move(root)) {}
 
-bool DiskDocFiles::ReadPieces(const std::string& path, std::size_t pieceSize, const Consume& consume,
-                              std::string& error) {
+bool DiskDocFiles::ReadRange(const std::string& path, std::uint64_t offset, std::size_t length,
+                             std::string& out, std::string& error) {
     const std::string full = root_ + path;
     int fd = -1;
     do
@@ -31,32 +31,22 @@ bool DiskDocFiles::ReadPieces(const std::string& path, std::size_t pieceSize, co
         error = "cannot read " + full + ": " + std::strerror(errno);
         return false;
     }
-    std::string text;
-    std::size_t kept = 0;
-    while (true) {
-        text.resize(kept + pieceSize);
-        std::size_t got = 0;
-        while (got < pieceSize) {
-            const ssize_t n = ::read(fd, text.data() + kept + got, pieceSize - got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                error = "cannot read " + full + ": " + std::strerror(errno);
-                ::close(fd);
-                return false;
-            }
-            if (n == 0)
-                break;
-            got += static_cast<std::size_t>(n);
+    out.resize(length);
+    std::size_t got = 0;
+    while (got < length) {
+        const ssize_t n = ::pread(fd, out.data() + got, length - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = "cannot read " + full + ": " + std::strerror(errno);
+            ::close(fd);
+            return false;
         }
-        const bool last = got < pieceSize;
-        text.resize(kept + got);
-        const std::size_t used = std::min(consume(text, last), text.size());
-        if (last)
+        if (n == 0)
             break;
-        text.erase(0, used);
-        kept = text.size();
+        got += static_cast<std::size_t>(n);
     }
+    out.resize(got);
     ::close(fd);
     return true;
 }

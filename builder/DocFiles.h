@@ -1,9 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace quind::build {
@@ -15,12 +13,10 @@ public:
     virtual ~DocFiles() = default;
     // The whole file into OUT; false with a message naming the file when it cannot be read.
     virtual bool Read(const std::string& path, std::string& out, std::string& error) = 0;
-    // Hands the file to CONSUME in pieces of about PIECESIZE bytes: each call gets what CONSUME left
-    // of the last piece followed by new bytes, and LAST on the final call; CONSUME answers how many
-    // bytes it used. By default the whole file is one piece.
-    using Consume = std::function<std::size_t(std::string_view text, bool last)>;
-    virtual bool ReadPieces(const std::string& path, std::size_t pieceSize, const Consume& consume,
-                            std::string& error);
+    // At most LENGTH bytes from OFFSET on into OUT (fewer at the end of the file). By default
+    // cut from the whole file.
+    virtual bool ReadRange(const std::string& path, std::uint64_t offset, std::size_t length,
+                           std::string& out, std::string& error);
     virtual bool IsFile(const std::string& path) = 0;
     virtual std::uint64_t Size(const std::string& path) = 0; // 0 when it is not a file
     virtual bool IsFolder(const std::string& path) = 0;
@@ -32,8 +28,8 @@ class DiskDocFiles final : public DocFiles {
 public:
     explicit DiskDocFiles(std::string root); // ends with '/'
     bool Read(const std::string& path, std::string& out, std::string& error) override;
-    bool ReadPieces(const std::string& path, std::size_t pieceSize, const Consume& consume,
-                    std::string& error) override;
+    bool ReadRange(const std::string& path, std::uint64_t offset, std::size_t length, std::string& out,
+                   std::string& error) override;
     bool IsFile(const std::string& path) override;
     std::uint64_t Size(const std::string& path) override;
     bool IsFolder(const std::string& path) override;

@@ -142,25 +142,37 @@ private:
             files_.Size(page));
     }
 
-    // The index pages are read in pieces: the largest has megabytes of entries.
+    // A large index page (the largest has megabytes of entries) is read and parsed in stretches
+    // at once, each with a little of the next for its last entry.
+    static constexpr std::uint64_t kStretch = 1 << 20;
+
     void AddIndexPage(const std::string& page) {
-        runner_.Add(
-            [this, page, &sink = NewSlot()](std::string&, std::string& message) {
-                constexpr std::size_t kPieceSize = 512 * 1024;
-                std::unique_ptr<PageText> decode;
-                const bool read = files_.ReadPieces(
-                    page, kPieceSize,
-                    [&](std::string_view text, bool last) {
-                        if (!decode)
-                            decode = std::make_unique<PageText>(text);
-                        return ParseIndexPiece(text, last, page, *decode, sink);
-                    },
-                    message);
-                if (read)
-                    ++pagesRead_;
-                return read;
-            },
-            files_.Size(page));
+        const std::uint64_t size = files_.Size(page);
+        for (std::uint64_t from = 0; from == 0 || from < size; from += kStretch) {
+            runner_.Add(
+                [this, page, from, size, &sink = NewSlot()](std::string& text, std::string& message) {
+                    std::string head;
+                    if (from > 0 && !files_.ReadRange(page, 0, 4096, head, message))
+                        return false;
+                    const std::size_t end = static_cast<std::size_t>(std::min(kStretch, size - from));
+                    for (std::size_t overlap = 64 * 1024;; overlap *= 4) {
+                        if (!files_.ReadRange(page, from, end + overlap, text, message))
+                            return false;
+                        // Enough when the next stretch's first entry has begun, or the page ends.
+                        if (text.size() < end + overlap ||
+                            FirstEntryStart(text, end) != std::string_view::npos)
+                            break;
+                    }
+                    const PageText decode(from == 0 ? std::string_view(text) : std::string_view(head));
+                    ParseIndexStretch(text, from == 0, end, page, decode, sink);
+                    if (from == 0)
+                        ++pagesRead_;
+                    return true;
+                },
+                std::min(kStretch, size - std::min(size, from)));
+            if (size == 0)
+                break;
+        }
     }
 
     // Each page's items get a place of their own, taken over in the order the pages were added:

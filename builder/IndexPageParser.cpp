@@ -179,21 +179,6 @@ void AddEntry(const RawEntry& raw, std::string_view pageFolder, const PageText& 
         sink.AddType(ItemKind::Member, package, nested, name, display, *url);
 }
 
-// Where the last "<dt" of TEXT starts, or npos.
-std::size_t LastEntryStart(std::string_view text) {
-    std::size_t at = text.size();
-    while (at > 0) {
-        at = text.rfind('<', at - 1);
-        if (at == std::string_view::npos)
-            return at;
-        if (at + 3 <= text.size() && EqualsIgnoreCase(text.substr(at + 1, 2), "dt") &&
-            (at + 3 == text.size() || text[at + 3] == '>' || text[at + 3] == ' ' || text[at + 3] == '\n' ||
-             text[at + 3] == '\r' || text[at + 3] == '\t'))
-            return at;
-    }
-    return std::string_view::npos;
-}
-
 void ParseEntries(std::string_view html, std::string_view pagePath, const PageText& decode, ItemSink& sink) {
     const std::string_view folder = PageFolder(pagePath);
     std::size_t pos = 0;
@@ -223,14 +208,27 @@ void ParseIndexPage(std::string_view html, std::string_view pagePath, ItemSink& 
     ParseEntries(html, pagePath, decode, sink);
 }
 
-std::size_t ParseIndexPiece(std::string_view piece, bool last, std::string_view pagePath,
-                            const PageText& decode, ItemSink& sink) {
-    // An entry is complete once the next one has begun.
-    const std::size_t used = last ? piece.size() : LastEntryStart(piece);
-    if (used == std::string_view::npos || used == 0)
-        return 0;
-    ParseEntries(piece.substr(0, used), pagePath, decode, sink);
-    return used;
+std::size_t FirstEntryStart(std::string_view text, std::size_t from) {
+    while (from < text.size()) {
+        const std::size_t at = FindIgnoreCase(text, "<dt", from);
+        if (at == std::string_view::npos)
+            return at;
+        const std::optional<HtmlTag> tag = ReadTag(text, at);
+        if (tag && !tag->closing && EqualsIgnoreCase(tag->name, "dt"))
+            return at;
+        from = at + 3;
+    }
+    return std::string_view::npos;
+}
+
+void ParseIndexStretch(std::string_view text, bool pageStart, std::size_t end, std::string_view pagePath,
+                       const PageText& decode, ItemSink& sink) {
+    // The entry that runs into this stretch belongs to the one before.
+    const std::size_t begin = pageStart ? 0 : FirstEntryStart(text, 0);
+    if (begin == std::string_view::npos || begin >= end)
+        return;
+    const std::size_t stop = std::min(FirstEntryStart(text, end), text.size());
+    ParseEntries(text.substr(begin, stop - begin), pagePath, decode, sink);
 }
 
 } // namespace quind::build

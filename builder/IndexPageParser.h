@@ -13,10 +13,14 @@ namespace quind::build {
 // the documentation root (links are resolved from it).
 void ParseIndexPage(std::string_view html, std::string_view pagePath, ItemSink& sink);
 
-// The same over a page read piece by piece, so that a large page is never held whole: parses the
-// entries of PIECE that are complete (all of them when LAST) and returns how many bytes it used;
-// the caller puts the rest before the next piece. DECODE was made from the page's first piece.
-std::size_t ParseIndexPiece(std::string_view piece, bool last, std::string_view pagePath,
-                            const PageText& decode, ItemSink& sink);
+// The same over one stretch of a large page, so that the stretches of one page can be read and
+// parsed at once: parses the entries whose "<dt" begins before END (a position in TEXT). TEXT
+// begins at the page's start (PAGESTART) or anywhere inside it, and goes on past END far enough
+// to hold the last of those entries whole. DECODE was made from the page's first bytes.
+void ParseIndexStretch(std::string_view text, bool pageStart, std::size_t end, std::string_view pagePath,
+                       const PageText& decode, ItemSink& sink);
+
+// Where the first "<dt" at or after FROM begins, or npos.
+std::size_t FirstEntryStart(std::string_view text, std::size_t from);
 
 } // namespace quind::build

@@ -213,6 +213,29 @@ TEST(BuildSearchFile, AnInterruptedWriteKeepsTheOldIndexAndLeavesNoTemporaryFile
     EXPECT_TRUE(OnlySearchTxtBesidesFixture(dir));
 }
 
+TEST(BuildSearchFile, AnIndexPageOfManyMegabytesIsReadWhole) {
+    const TempDir temp;
+    const std::string dir = (temp.path() / "big").string() + "/";
+    // The first description alone runs far past where the first stretch ends.
+    std::string html = "<html><body><dl>\n<dt><a href=\"p/Long.html\">Long</a> - Class in p</dt><dd>" +
+                       std::string(1300 * 1024, 'y') + "</dd>\n";
+    constexpr int kTypes = 9000;
+    for (int i = 0; i < kTypes; ++i) {
+        const std::string type = "Type" + std::to_string(i);
+        html += "<dt><a href=\"p/" + type + ".html\">" + type + "</a> - Class in p</dt><dd>" +
+                std::string(static_cast<std::size_t>(i % 997), 'x') + "</dd>\n";
+    }
+    WriteAll(dir + "index-all.html", html + "</dl></body></html>\n");
+    ASSERT_GT(html.size(), 4u << 20);
+    DiskDocFiles files(dir);
+    SearchFileWriter writer;
+    BuildSummary summary;
+    std::string error;
+    ASSERT_TRUE(BuildSearchFile(dir, files, writer, summary, error)) << error;
+    EXPECT_EQ(summary.names, static_cast<std::size_t>(kTypes) + 1);
+    EXPECT_EQ(summary.pages, 1u);
+}
+
 TEST(BuildSearchFile, ReplacesTheOldIndexWhenItSucceeds) {
     const TempDir temp;
     const std::string dir = CopyFixture("jdk17", temp);

@@ -1,6 +1,7 @@
 // The parsers on the page shapes the fixtures do not spell out one by one.
 #include "ClassPages.h"
 #include "IndexPageParser.h"
+#include "PageText.h"
 #include "SearchIndexScript.h"
 #include "UrlPath.h"
 
@@ -62,6 +63,25 @@ TEST(ParseIndexPage, NamesThatCannotBeKeysAreCountedNotKept) {
     EXPECT_EQ(sink.rejected, 1u);
     ASSERT_EQ(sink.items.size(), 1u);
     EXPECT_EQ(sink.items[0].name, "p.A.ok");
+}
+
+TEST(ParseIndexStretch, StretchesCutAnywhereTogetherGiveTheWholePage) {
+    const std::string html =
+        "<html><head><meta charset=\"ISO-8859-1\"></head><body><dl>\n"
+        "<dt><a href=\"../p/A.html\">A</a> - Class in p</dt><dd>The \xE9 A &lt;dt&gt;</dd>\n"
+        "<DT><A HREF=\"../p/A.html#m()\">m()</A> - Method in class p.<A HREF=\"../p/A.html\">A</A>\n"
+        "<dt><a href=\"../p/package-summary.html\">p</a> - package p</dt></dl></body></html>";
+    const std::string page = "index-files/index-1.html";
+    ItemSink whole;
+    ParseIndexPage(html, page, whole);
+    ASSERT_EQ(whole.items.size(), 3u);
+    const PageText decode(html);
+    for (std::size_t cut = 1; cut < html.size(); ++cut) {
+        ItemSink parts;
+        ParseIndexStretch(html, true, cut, page, decode, parts);
+        ParseIndexStretch(std::string_view(html).substr(cut), false, html.size() - cut, page, decode, parts);
+        EXPECT_EQ(Describe(parts), Describe(whole)) << "cut at " << cut;
+    }
 }
 
 TEST(ParseSearchIndexScript, ToleratesUnescapedQuotesAndReadsEscapes) {
