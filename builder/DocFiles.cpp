@@ -104,11 +104,15 @@ bool DiskDocFiles::IsFolder(const std::string& path) {
     return ::stat((root_ + path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::vector<std::string> DiskDocFiles::List(const std::string& folder) {
-    std::vector<std::string> names;
+bool DiskDocFiles::List(const std::string& folder, std::vector<std::string>& names, std::string& error) {
+    names.clear();
     DIR* dir = ::opendir((root_ + folder).c_str());
-    if (dir == nullptr)
-        return names;
+    if (dir == nullptr) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return true;
+        error = "cannot read " + root_ + folder + ": " + std::strerror(errno);
+        return false;
+    }
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (name != "." && name != "..")
@@ -116,7 +120,7 @@ std::vector<std::string> DiskDocFiles::List(const std::string& folder) {
     }
     ::closedir(dir);
     std::sort(names.begin(), names.end());
-    return names;
+    return true;
 }
 
 } // namespace quind::build

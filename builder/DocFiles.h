@@ -20,8 +20,9 @@ public:
     virtual bool IsFile(const std::string& path) = 0;
     virtual std::uint64_t Size(const std::string& path) = 0; // 0 when it is not a file
     virtual bool IsFolder(const std::string& path) = 0;
-    // The names in a folder, sorted; empty when it cannot be listed.
-    virtual std::vector<std::string> List(const std::string& folder) = 0;
+    // The names in a folder, sorted, into NAMES (none when there is no such folder); false with a
+    // message when the folder is there but cannot be read.
+    virtual bool List(const std::string& folder, std::vector<std::string>& names, std::string& error) = 0;
 };
 
 class DiskDocFiles final : public DocFiles {
@@ -33,7 +34,7 @@ public:
     bool IsFile(const std::string& path) override;
     std::uint64_t Size(const std::string& path) override;
     bool IsFolder(const std::string& path) override;
-    std::vector<std::string> List(const std::string& folder) override;
+    bool List(const std::string& folder, std::vector<std::string>& names, std::string& error) override;
 
 private:
     std::string root_;

@@ -94,7 +94,10 @@ public:
         std::vector<std::string> indexPages;
         if (files_.IsFile("index-all.html"))
             indexPages.push_back("index-all.html");
-        for (const std::string& name : files_.List("index-files"))
+        std::vector<std::string> split;
+        if (!files_.List("index-files", split, error))
+            return false;
+        for (const std::string& name : split)
             if (name.starts_with("index-") && name.ends_with(".html"))
                 indexPages.push_back("index-files/" + name);
         if (oldest)

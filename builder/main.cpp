@@ -1,8 +1,10 @@
 #include "BuildSearchFile.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <malloc.h>
 #include <string>
 #include <sys/stat.h>
@@ -39,6 +41,13 @@ int main(int argc, char** argv) {
     struct stat st {};
     if (::stat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         std::fprintf(stderr, "BuildQuind: no such folder: %s\n", argv[1]);
+        return 1;
+    }
+    // A folder that cannot be listed would otherwise look like one without any Javadoc in it.
+    if (DIR* listing = ::opendir(directory.c_str())) {
+        ::closedir(listing);
+    } else {
+        std::fprintf(stderr, "BuildQuind: cannot read the folder %s: %s\n", argv[1], std::strerror(errno));
         return 1;
     }
     const auto start = std::chrono::steady_clock::now();

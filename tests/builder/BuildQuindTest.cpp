@@ -125,18 +125,31 @@ TEST(BuildQuind, NamesWithAtSignsAreLeftOutAndTheFileStillLoads) {
         EXPECT_EQ(r.key.find('@'), std::string::npos);
 }
 
-TEST(BuildQuind, UnreadableFolderFailsAndKeepsTheOldIndex) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root; the injected read failure below covers it";
+TEST(BuildQuind, UnreadableFoldersAndPagesFailAndKeepTheOldIndex) {
     const TempDir temp;
     const std::string dir = CopyFixture("jdk8", temp);
     WriteAll(dir + "Search.txt", kOldIndex);
-    fs::permissions(dir + "index-files", fs::perms::none);
-    const ProgramRun run = RunBuildQuind({dir});
-    fs::permissions(dir + "index-files", fs::perms::owner_all);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("cannot read"), std::string::npos) << run.err;
-    EXPECT_EQ(ReadAll(dir + "Search.txt"), kOldIndex);
+    std::vector<std::string> launcher;
+    if (::geteuid() == 0) {
+        // Permissions do not bind root: the build runs as nobody over files nobody owns.
+        if (!fs::exists("/usr/bin/setpriv"))
+            GTEST_SKIP() << "running as root without setpriv";
+        launcher = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+        fs::permissions(temp.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+        for (const auto& entry : fs::recursive_directory_iterator(dir))
+            ASSERT_EQ(::chown(entry.path().c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
+    }
+    for (const std::string& path : {dir, dir + "index-files", dir + "index-files/index-2.html"}) {
+        const fs::perms before = fs::status(path).permissions();
+        fs::permissions(path, fs::perms::owner_write | fs::perms::owner_exec);
+        const ProgramRun run = RunBuildQuind({dir}, launcher);
+        fs::permissions(path, before);
+        EXPECT_EQ(run.status, 1) << path;
+        EXPECT_NE(run.err.find("cannot read"), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+        EXPECT_EQ(ReadAll(dir + "Search.txt"), kOldIndex);
+    }
 }
 
 // Reads from disk but fails on one page, as an unreadable file does.
@@ -154,7 +167,9 @@ public:
     bool IsFile(const std::string& path) override { return disk_.IsFile(path); }
     std::uint64_t Size(const std::string& path) override { return disk_.Size(path); }
     bool IsFolder(const std::string& path) override { return disk_.IsFolder(path); }
-    std::vector<std::string> List(const std::string& folder) override { return disk_.List(folder); }
+    bool List(const std::string& folder, std::vector<std::string>& names, std::string& error) override {
+        return disk_.List(folder, names, error);
+    }
 
 private:
     DiskDocFiles disk_;

@@ -54,7 +54,7 @@ void WriteAll(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-ProgramRun RunBuildQuind(const std::vector<std::string>& args) {
+ProgramRun RunBuildQuind(const std::vector<std::string>& args, const std::vector<std::string>& launcher) {
     const TempDir capture;
     const std::string outPath = (capture.path() / "out").string();
     const std::string errPath = (capture.path() / "err").string();
@@ -62,15 +62,17 @@ ProgramRun RunBuildQuind(const std::vector<std::string>& args) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> words{"BuildQuind"};
+    std::vector<std::string> words = launcher;
+    words.push_back(launcher.empty() ? "BuildQuind" : QUIND_BUILDQUIND_PATH);
     words.insert(words.end(), args.begin(), args.end());
+    const std::string program = launcher.empty() ? QUIND_BUILDQUIND_PATH : launcher.front();
     std::vector<char*> argv;
     for (std::string& w : words)
         argv.push_back(w.data());
     argv.push_back(nullptr);
     ProgramRun run;
     pid_t pid = 0;
-    if (posix_spawn(&pid, QUIND_BUILDQUIND_PATH, &actions, nullptr, argv.data(), environ) == 0) {
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
         int status = 0;
         while (::waitpid(pid, &status, 0) < 0) {
         }

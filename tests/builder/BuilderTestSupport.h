@@ -35,8 +35,9 @@ struct ProgramRun {
     std::string err;
 };
 
-// Runs the real BuildQuind with ARGS, each one argument.
-ProgramRun RunBuildQuind(const std::vector<std::string>& args);
+// Runs the real BuildQuind with ARGS, each one argument; with a LAUNCHER (a program and its
+// arguments, such as setpriv) BuildQuind runs under it.
+ProgramRun RunBuildQuind(const std::vector<std::string>& args, const std::vector<std::string>& launcher = {});
 
 // Loads DIRECTORY's Search.txt with the index library, as the viewer does; every message shown
 // while loading is kept.
