@@ -12,22 +12,16 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstring>
-
 #include <vector>
 
-int main(int argc, char** argv) {
-    // The browser engine's sandbox cannot run as root; anyone else keeps it. The engine takes its own
-    // switches from the command line only after --webEngineArgs.
-    std::vector<char*> args(argv, argv + argc);
+int main(int, char** argv) {
+    // The viewer takes no options, Qt's own (-style, -qwindowtitle ...) included: only the program's name
+    // goes on. The browser engine's sandbox cannot run as root; anyone else keeps it.
+    std::vector<char*> args{argv[0]};
     char engineArgs[] = "--webEngineArgs";
     char noSandbox[] = "--no-sandbox";
     if (geteuid() == 0) {
-        if (std::find_if(args.begin(), args.end(), [](const char* arg) {
-                return std::strcmp(arg, "--webEngineArgs") == 0;
-            }) == args.end())
-            args.push_back(engineArgs);
+        args.push_back(engineArgs);
         args.push_back(noSandbox);
     }
     args.push_back(nullptr);
@@ -46,7 +40,6 @@ int main(int argc, char** argv) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
     });
 
-    // Arguments are not options: the viewer starts the same way whatever it is given.
     CQuindServerApp app;
     {
         // Claimed before the window exists: launchers then wait for this viewer instead of starting one.

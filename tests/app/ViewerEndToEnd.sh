@@ -53,7 +53,7 @@ export DISPLAY=:$(cat "$work/display")
 
 # Arguments are not options: these must change nothing.
 XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb \
-    "$bin/QuindServer" --frames ignored-argument >"$work/viewer.log" 2>&1 &
+    "$bin/QuindServer" --frames -qwindowtitle Other -reverse ignored-argument >"$work/viewer.log" 2>&1 &
 pids+=($!)
 
 windows() { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
