@@ -1,5 +1,7 @@
 #include "ViewerLink.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>

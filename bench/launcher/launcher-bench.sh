@@ -108,13 +108,21 @@ for _ in $(seq "$runs"); do
     echo $(($(now_us) - t0))
 done | summary
 
-echo "Round trip to the running viewer (CallQuind WORD, start to exit, $runs runs):"
-for i in $(seq 0 $((runs - 1))); do
-    w=${words[$((i % ${#words[@]}))]}
-    t0=$(now_us)
-    "$bin/CallQuind" "$w"
-    echo $(($(now_us) - t0))
-done | summary
+# GAP seconds between runs (not timed) let the viewer finish showing the previous page first.
+round_trips() {
+    local gap=$1 i w t0
+    for i in $(seq 0 $((runs - 1))); do
+        w=${words[$((i % ${#words[@]}))]}
+        t0=$(now_us)
+        "$bin/CallQuind" "$w"
+        echo $(($(now_us) - t0))
+        sleep "$gap"
+    done | summary
+}
+echo "Round trip to the idle viewer (CallQuind WORD, start to exit, 100 ms between runs, $runs runs):"
+round_trips 0.1
+echo "Round trip back to back (the viewer still drawing the previous page, $runs runs):"
+round_trips 0
 
 echo "$runs launchers at once against one viewer:"
 pid_before=$(viewer_pid)

@@ -3,9 +3,11 @@
 #include "AppTestSupport.h"
 #include "CMainFrame.h"
 #include "CQuindServerApp.h"
+#include "CQuindServerView.h"
 #include "LookupRequestServer.h"
 #include "SearchFile.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -104,6 +106,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(viewer.frame->windowTitle(), QStringLiteral("Quindaloo - Token"), 20000);
         QVERIFY(viewer.history().contains(QStringLiteral("Token")));
         QVERIFY(viewer.frame->isActiveWindow());
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus == viewer.frame->activeView() || viewer.frame->activeView()->isAncestorOf(focus));
     }
 
     void aWordNobodyIndexesKeepsTheSenderWaitingUntilTheMessageIsAnswered() {
