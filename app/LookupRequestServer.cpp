@@ -44,9 +44,9 @@ bool FromOurUser(int fd) {
     return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == geteuid();
 }
 
-void SendByte(int fd, char byte) {
-    // The sender may have given up meanwhile; that must not end the viewer with SIGPIPE.
-    RetryOnInterrupt([&] { return send(fd, &byte, 1, MSG_NOSIGNAL | MSG_DONTWAIT); });
+// False when the sender has gone; that must not end the viewer with SIGPIPE.
+bool SendByte(int fd, char byte) {
+    return RetryOnInterrupt([&] { return send(fd, &byte, 1, MSG_NOSIGNAL | MSG_DONTWAIT); }) == 1;
 }
 
 } // namespace
@@ -137,7 +137,12 @@ void LookupRequestServer::ReadFrom(int fd) {
         return;
     }
     connection.notifier->setEnabled(false);
-    SendByte(fd, kReceiptByte);
+    // A sender that is gone before its receipt gave up waiting (the viewer was busy) and has told its
+    // caller so: the word is not shown behind its back.
+    if (!SendByte(fd, kReceiptByte)) {
+        reading_.erase(found);
+        return;
+    }
     waiting_.push_back(std::move(found->second));
     reading_.erase(found);
     HandleNext();

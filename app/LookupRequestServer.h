@@ -17,7 +17,8 @@ class QSocketNotifier;
 namespace quind {
 
 // The viewer's end of the lookup request: listens on the user's socket, takes requests from the
-// user's own processes only, confirms each as soon as it is whole, and hands them out one at a time.
+// user's own processes only, confirms each as soon as it is whole (dropping it when its sender has
+// already given up), and hands them out one at a time.
 // A request counts as handled when the slot connected to LookupRequested returns (connect it directly):
 // only then is its sender released, and only then is the next request handed out. Requests that
 // arrive meanwhile, during a dialog of the running handler say, are confirmed and wait their turn.

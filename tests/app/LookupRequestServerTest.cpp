@@ -166,6 +166,20 @@ TEST_F(LookupRequestServerTest, SilentHalfSentAndOversizedRequestsHoldUpNobody) 
     EXPECT_FALSE(halfSent.Closed());
 }
 
+TEST_F(LookupRequestServerTest, ARequestWhoseSenderGaveUpBeforeItsReceiptIsNotHandled) {
+    LookupRequestServer server(nullptr);
+    ASSERT_TRUE(server.Listen());
+    Receive(server);
+    {
+        Sender gaveUp(socketPath_);
+        gaveUp.Send(Request("late\0"s));
+    }
+    Sender next(socketPath_);
+    next.Send(Request("next\0"s));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return next.Closed(); }));
+    EXPECT_EQ(received_, std::vector<std::string>{"next"});
+}
+
 TEST_F(LookupRequestServerTest, ARequestDuringARunningHandlerWaitsForItAndIsAnsweredInTurn) {
     LookupRequestServer server(nullptr);
     ASSERT_TRUE(server.Listen());
