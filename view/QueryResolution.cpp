@@ -47,9 +47,10 @@ int ChooseRow(HelpBrowser& view, const quind::LookupResults& rows) {
 } // namespace
 
 QUrl PageUrl(std::string_view directory, std::string_view relativeUrl) {
-    const QUrl base =
-        QUrl::fromLocalFile(QString::fromUtf8(directory.data(), static_cast<qsizetype>(directory.size())));
-    QByteArray address = base.toEncoded();
+    // The directory's bytes as they are on disk, escaped byte by byte: a name that is not UTF-8 still
+    // names its own directory (as text it would come back with replacement characters).
+    QByteArray address = "file://" + QByteArray(directory.data(), static_cast<qsizetype>(directory.size()))
+                                         .toPercentEncoding("/!$&'()*+,;=:@~");
     if (!address.endsWith('/')) {
         address.append('/'); // a directory always separates from the page below it
     }
