@@ -428,8 +428,30 @@ def run_prepared(world, quick):
         shutil.rmtree(squatted, ignore_errors=True)
 
 
+NAMES = ["with  blanks", "two\nlines", "-rf", "\"quoted\" 'too'", "$(x)`y`", b"not utf-8 \xff\xfe\xe9"]
+
+
+def run_names(world, quick):
+    print("== documentation directories with unusual names, through BuildQuind and FindQuind", flush=True)
+    fixture = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "builder",
+                           "fixtures", "jdk8").encode()
+    for name in NAMES:
+        raw = name if isinstance(name, bytes) else name.encode()
+        directory = os.path.join(world.root.encode(), b"sets", raw) + b"/"
+        shutil.copytree(fixture, directory)
+        built = subprocess.run([os.path.join(world.bin, "BuildQuind").encode(), directory], capture_output=True)
+        index = os.path.join(directory, b"Search.txt")
+        found = subprocess.run([os.path.join(world.bin, "FindQuind").encode(), b"--api", directory, b"NSSet"],
+                               capture_output=True, env=world.env)
+        # Each hit is display TAB address TAB its directory, exactly as given (which may hold a line feed).
+        hits = found.stdout.count(b"\t" + directory + b"\n")
+        check(built.returncode == 0 and os.path.isfile(index) and found.returncode == 0 and hits > 0
+              and found.stdout.count(b"\t") == 2 * hits,
+              f"{raw!r}: built ({built.returncode}), indexed in its own directory, {hits} hits found there")
+
+
 RUNS = {"kill": run_kill, "stop": run_stop, "idle": run_idle, "launchers": run_launchers,
-        "users": run_users, "prepared": run_prepared}
+        "users": run_users, "prepared": run_prepared, "names": run_names}
 
 
 def main():

@@ -55,6 +55,12 @@ protected:
 
 TEST_F(SettingsFault, KilledDuringSavesLeavesAReadableFileEveryTime) {
     ASSERT_TRUE(SettingsApiListStore().WriteApis(kListA));
+    {
+        // The file a child killed before its first save leaves: what an earlier run wrote.
+        SettingsFile settings;
+        settings.setValue(QStringLiteral("WRect"), QVariantList{100, 50, 900, 650});
+        ASSERT_TRUE(settings.save());
+    }
     std::mt19937 random(8);
     constexpr int kKills = 300;
     int readable = 0;
