@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -298,13 +297,13 @@ void MainFrameTest::aboutBoxIsModalWithIconVersionAndOk() {
     viewer.withMenu([&](QMenu* menu) {
         WhenModalShown([&](QWidget* modal) {
             auto* about = qobject_cast<CAboutDlg*>(modal);
-            QPushButton* ok = modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            auto* ok = modal->findChild<QPushButton*>(QStringLiteral("ok"));
             seen = about && about->windowTitle() == QStringLiteral("About Quindaloo") && about->isModal() &&
                    about->parentWidget() == viewer.frame.get() &&
                    !about->findChild<QLabel*>(QStringLiteral("icon"))->pixmap().isNull() &&
                    about->findChild<QLabel*>(QStringLiteral("version"))->text() ==
                        QStringLiteral("Quindaloo Version 2.0") &&
-                   ok->isDefault();
+                   ok->text() == QStringLiteral("OK") && ok->isDefault();
             QTest::mouseClick(ok, Qt::LeftButton);
         });
         menu->setActiveAction(viewer.frame->aboutAction());
