@@ -28,7 +28,7 @@ UniqueFd ReachViewer(const ViewerEndpoint& endpoint) {
                 return {};
             case StartOutcome::Started:
                 startedHere = true;
-                tries = 0;
+                tries = 0; // ten tries from this start, the first at once
                 break;
             case StartOutcome::AlreadyStarting:
                 break;
