@@ -4,11 +4,14 @@
 #include "DocSetReader.h"
 #include "IndexPageParser.h"
 #include "SearchFileLayout.h"
+#include "SearchFileWriter.h"
 #include "SearchIndexScript.h"
 
 #include <benchmark/benchmark.h>
 #include <libxml/HTMLparser.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -108,18 +111,25 @@ void BM_ParseSearchIndexScript(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseSearchIndexScript)->Unit(benchmark::kMillisecond);
 
-// Keys, sort and offsets of the whole JDK 17 API, its pages read once.
-void BM_PlanLayout(benchmark::State& state) {
+// The whole JDK 17 API's items, its pages read once.
+const quind::build::DocSetContents* Jdk17Items() {
     static quind::build::DocSetContents contents;
     static const bool read = [] {
         quind::build::DiskDocFiles files(kApi);
         std::string error;
         return quind::build::ReadDocSet(files, contents, error);
     }();
-    if (!read) {
+    return read ? &contents : nullptr;
+}
+
+// Keys, sort and offsets.
+void BM_PlanLayout(benchmark::State& state) {
+    const quind::build::DocSetContents* items = Jdk17Items();
+    if (items == nullptr) {
         state.SkipWithError("openjdk-17-doc is not installed (bench/builder/run.sh installs it)");
         return;
     }
+    const quind::build::DocSetContents& contents = *items;
     for (auto _ : state) {
         quind::build::SearchFileLayout layout;
         std::string error;
@@ -127,6 +137,28 @@ void BM_PlanLayout(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlanLayout)->Unit(benchmark::kMillisecond);
+
+// Writing the planned file into a temporary folder, flushed to disk and renamed as a build does.
+void BM_WriteSearchFile(benchmark::State& state) {
+    const quind::build::DocSetContents* items = Jdk17Items();
+    if (items == nullptr) {
+        state.SkipWithError("openjdk-17-doc is not installed (bench/builder/run.sh installs it)");
+        return;
+    }
+    quind::build::SearchFileLayout layout;
+    std::string error;
+    layout.Plan(items->items, 0, error);
+    std::string dir = std::filesystem::temp_directory_path() / "quind-write-bench-XXXXXX";
+    if (::mkdtemp(dir.data()) == nullptr)
+        return state.SkipWithError("no temporary folder");
+    dir += "/";
+    quind::build::SearchFileWriter writer;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(writer.Write(dir, layout, error));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * layout.fileSize()));
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_WriteSearchFile)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
