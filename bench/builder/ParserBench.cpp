@@ -43,10 +43,14 @@ bool Have(benchmark::State& state, const std::string& text) {
     return !text.empty();
 }
 
+// Reading the page the way the builder reads it, for comparison with parsing it.
 void BM_ReadIndexPage(benchmark::State& state) {
-    const std::string path = kApi + "index-files/index-7.html";
+    quind::build::DiskDocFiles files(kApi);
+    std::string text;
+    std::string error;
     for (auto _ : state) {
-        std::string text = Slurp(path);
+        if (!files.Read("index-files/index-7.html", text, error))
+            return state.SkipWithError(error.c_str());
         benchmark::DoNotOptimize(text.data());
         state.SetBytesProcessed(state.bytes_processed() + static_cast<std::int64_t>(text.size()));
     }
