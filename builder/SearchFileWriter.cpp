@@ -1,12 +1,15 @@
 #include "SearchFileWriter.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace quind::build {
 
@@ -72,31 +75,51 @@ bool SearchFileWriter::Write(const std::string& directory, const SearchFileLayou
         return false;
     };
 
-    std::string buffer = layout.Header();
-    constexpr std::size_t kFlushAt = 1 << 20;
-    buffer.reserve(kFlushAt + 4096);
     off_t written = 0;
-    auto flush = [&] {
-        const bool ok = WriteBytes(fd, buffer.data(), buffer.size());
-        // Start putting this part on the disk now, so that the fsync below waits for little.
-        ::sync_file_range(fd, written, static_cast<off_t>(buffer.size()), SYNC_FILE_RANGE_WRITE);
-        written += static_cast<off_t>(buffer.size());
-        buffer.clear();
-        return ok;
+    auto put = [&](const std::string& bytes) {
+        if (!WriteBytes(fd, bytes.data(), bytes.size()))
+            return false;
+        // Start putting this part on the disk now, so that the fsync below waits for less.
+        ::sync_file_range(fd, written, static_cast<off_t>(bytes.size()), SYNC_FILE_RANGE_WRITE);
+        written += static_cast<off_t>(bytes.size());
+        return true;
     };
-    bool ok = true;
-    for (std::size_t i = 0; ok && i < layout.entryCount(); ++i) {
-        layout.AppendTableLine(i, buffer);
-        if (buffer.size() >= kFlushAt)
-            ok = flush();
+    // The text is made in parts of about a mebibyte, a few parts at once, and written in order.
+    struct Part {
+        bool table;
+        std::size_t begin;
+        std::size_t end;
+    };
+    std::vector<Part> parts;
+    constexpr std::size_t kLinesPerPart = 32768;
+    constexpr std::size_t kRecordsPerPart = 6144;
+    for (std::size_t i = 0; i < layout.entryCount(); i += kLinesPerPart)
+        parts.push_back({true, i, std::min(layout.entryCount(), i + kLinesPerPart)});
+    for (std::size_t i = 0; i < layout.itemCount(); i += kRecordsPerPart)
+        parts.push_back({false, i, std::min(layout.itemCount(), i + kRecordsPerPart)});
+    const std::size_t wave = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 6);
+    std::vector<std::string> texts(wave);
+    bool ok = put(layout.Header());
+    for (std::size_t first = 0; ok && first < parts.size(); first += wave) {
+        const std::size_t count = std::min(wave, parts.size() - first);
+        {
+            std::vector<std::jthread> makers;
+            for (std::size_t k = 0; k < count; ++k)
+                makers.emplace_back([&, k] {
+                    const Part& part = parts[first + k];
+                    std::string& text = texts[k];
+                    text.clear();
+                    for (std::size_t i = part.begin; i < part.end; ++i) {
+                        if (part.table)
+                            layout.AppendTableLine(i, text);
+                        else
+                            layout.AppendRecord(i, text);
+                    }
+                });
+        }
+        for (std::size_t k = 0; ok && k < count; ++k)
+            ok = put(texts[k]);
     }
-    for (std::size_t i = 0; ok && i < layout.itemCount(); ++i) {
-        layout.AppendRecord(i, buffer);
-        if (buffer.size() >= kFlushAt)
-            ok = flush();
-    }
-    if (ok)
-        ok = flush();
     if (!ok)
         return fail(SystemError("cannot write " + temporary));
 
