@@ -292,7 +292,7 @@ private:
                 const std::span<const ScriptEntry> part =
                     std::span(entries).subspan(from, std::min(kPart, entries.size() - from));
                 runner_.Add(
-                    [&, kind, part, &out = NewSlot()](std::string&, std::string&) {
+                    [&, kind = kind, part, &out = NewSlot()](std::string&, std::string&) {
                         AddScriptItems(kind, part, context, known, out);
                         return true;
                     },

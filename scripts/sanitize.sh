@@ -26,7 +26,8 @@ print("|".join(names))')
 base="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
-run=(ctest --output-on-failure --parallel "$(nproc)" --timeout 300)
+# Stress runs time the real viewer against the design's fixed waits; sanitized, it may start too slowly.
+run=(ctest --output-on-failure --parallel "$(nproc)" --timeout 300 -LE stress)
 status=0
 echo "== sanitizers: every test without Qt WebEngine"
 ASAN_OPTIONS=$base LSAN_OPTIONS=suppressions=$root/scripts/lsan-libraries.supp \

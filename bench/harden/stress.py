@@ -450,6 +450,9 @@ def run_names(world, quick):
               f"{raw!r}: built ({built.returncode}), indexed in its own directory, {hits} hits found there")
 
 
+# Runs that act as another user or on the machine's /tmp need root.
+AS_ROOT = {"users", "prepared"}
+
 RUNS = {"kill": run_kill, "stop": run_stop, "idle": run_idle, "launchers": run_launchers,
         "users": run_users, "prepared": run_prepared, "names": run_names}
 
@@ -464,6 +467,9 @@ def main():
     if unknown:
         parser.error(f"unknown runs: {', '.join(unknown)}")
     for name in args.runs or list(RUNS):
+        if name in AS_ROOT and os.geteuid() != 0:
+            print(f"== {name}: skipped, it needs root", flush=True)
+            continue
         world = World(args.bin)
         try:
             RUNS[name](world, args.quick)
