@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QSocketNotifier>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -17,9 +19,17 @@ struct LookupRequestServer::Connection {
     UniqueFd fd;
     std::unique_ptr<QSocketNotifier> notifier;
     LookupRequestDecoder decoder;
+    std::chrono::steady_clock::time_point accepted;
 };
 
 namespace {
+
+// A launcher sends its whole request at once, so an unfinished one is a client that hangs or holds
+// the line. They are bounded in number and in time: otherwise they would use up the viewer's
+// descriptors, and then no launcher could reach it at all.
+constexpr std::size_t kMaxUnfinishedRequests = 64;
+constexpr std::chrono::seconds kRequestTimeLimit{10};
+constexpr std::chrono::milliseconds kAcceptPause{200};
 
 sockaddr_un SocketAddress(const std::string& path) {
     sockaddr_un address{};
@@ -52,6 +62,8 @@ bool SendByte(int fd, char byte) {
 } // namespace
 
 LookupRequestServer::LookupRequestServer(QObject* parent) : QObject(parent) {
+    sweep_.setInterval(std::chrono::seconds(1));
+    connect(&sweep_, &QTimer::timeout, this, &LookupRequestServer::DropStaleRequests);
     if (const auto endpoint = LocateViewerEndpoint()) {
         socketPath_ = endpoint->socketPath;
         lock_ = ClaimViewerLock(*endpoint);
@@ -97,18 +109,53 @@ void LookupRequestServer::AcceptConnections() {
         UniqueFd fd(RetryOnInterrupt(
             [&] { return accept4(listener_.Get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC); }));
         if (!fd.Valid()) {
+            const bool outOfDescriptors = errno == EMFILE || errno == ENFILE;
+            if (outOfDescriptors && DropOldestUnfinished()) {
+                continue;
+            }
+            if (outOfDescriptors) {
+                // None of ours to give back: wait for some rather than wake up again at once, forever.
+                listenNotifier_->setEnabled(false);
+                QTimer::singleShot(kAcceptPause, this, [this] { listenNotifier_->setEnabled(true); });
+            }
             return;
         }
         if (!FromOurUser(fd.Get())) {
             continue;
         }
+        if (reading_.size() >= kMaxUnfinishedRequests) {
+            DropOldestUnfinished();
+        }
         const int key = fd.Get();
         auto connection = std::make_unique<Connection>();
         connection->fd = std::move(fd);
+        connection->accepted = std::chrono::steady_clock::now();
         connection->notifier = std::make_unique<QSocketNotifier>(key, QSocketNotifier::Read);
         connect(connection->notifier.get(), &QSocketNotifier::activated, this,
                 [this, key] { ReadFrom(key); });
         reading_[key] = std::move(connection);
+        if (!sweep_.isActive()) {
+            sweep_.start();
+        }
+    }
+}
+
+bool LookupRequestServer::DropOldestUnfinished() {
+    const auto oldest = std::min_element(reading_.begin(), reading_.end(), [](const auto& a, const auto& b) {
+        return a.second->accepted < b.second->accepted;
+    });
+    if (oldest == reading_.end()) {
+        return false;
+    }
+    reading_.erase(oldest);
+    return true;
+}
+
+void LookupRequestServer::DropStaleRequests() {
+    const auto limit = std::chrono::steady_clock::now() - kRequestTimeLimit;
+    std::erase_if(reading_, [&](const auto& entry) { return entry.second->accepted < limit; });
+    if (reading_.empty()) {
+        sweep_.stop();
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QTimer>
 
 #include <deque>
 #include <map>
@@ -43,6 +44,9 @@ private:
     struct Connection;
 
     void AcceptConnections();
+    // Closes the unfinished request accepted first; false when there is none.
+    bool DropOldestUnfinished();
+    void DropStaleRequests();
     void ReadFrom(int fd);
     void HandleNext();
     void RemoveSocket();
@@ -53,6 +57,8 @@ private:
     std::string socketPath_;
     std::optional<std::pair<dev_t, ino_t>> socketFile_;
     std::map<int, std::unique_ptr<Connection>> reading_;
+    // Runs while requests are unfinished, closing those that have taken too long.
+    QTimer sweep_;
     std::deque<std::unique_ptr<Connection>> waiting_;
     bool handling_ = false;
 };

@@ -13,6 +13,7 @@ Runs: kill, stop, idle, launchers, users, prepared, names. Several need root (an
 import argparse
 import os
 import pwd
+import resource
 import shutil
 import signal
 import socket
@@ -92,11 +93,17 @@ class World:
         self.socket = os.path.join(self.runtime, "Quindaloo")
         self.viewer_exe = os.path.realpath(os.path.join(self.bin, "QuindServer"))
 
-    def call(self, word, timeout=60, env=None, user=None):
-        """Runs CallQuind as an editor would; returns (exit status, standard error, seconds)."""
+    def call(self, word, timeout=60, env=None, user=None, open_files=None):
+        """Runs CallQuind as an editor would; returns (exit status, standard error, seconds). A viewer it
+        starts inherits OPEN_FILES as its limit of descriptors."""
+        def prepare():
+            if open_files:
+                resource.setrlimit(resource.RLIMIT_NOFILE, (open_files, open_files))
+            if user:
+                as_user(user)()
         start = time.monotonic()
         run = subprocess.run([os.path.join(self.bin, "CallQuind"), word], env=env or self.env,
-                             capture_output=True, timeout=timeout, preexec_fn=as_user(user) if user else None)
+                             capture_output=True, timeout=timeout, preexec_fn=prepare)
         return run.returncode, run.stderr.decode(errors="replace"), time.monotonic() - start
 
     def viewers(self, runtime=None):
@@ -208,11 +215,19 @@ def run_stop(world, quick):
     check(handled is not None, "it answers again")
 
 
+# The usual soft limit of a desktop session: more idle connections than this must not lock the viewer out.
+DESKTOP_OPEN_FILES = 1024
+
+
 def run_idle(world, quick):
-    count = 200 if quick else 1000
+    count = 1000
     seconds = 3 if quick else 10
-    print(f"== {count} connections that send nothing or one byte a second, for {seconds} s", flush=True)
-    pid = world.ensure_viewer()
+    print(f"== {count} connections that send nothing or one byte a second, for {seconds} s, to a viewer "
+          f"limited to {DESKTOP_OPEN_FILES} descriptors", flush=True)
+    world.kill_viewers()
+    code, err, _ = world.call(world.words[0], open_files=DESKTOP_OPEN_FILES)
+    check(code == 0, f"a viewer starts ({err.strip()})")
+    pid = world.viewers()[0]
     exchange(world.socket, world.words[1])
     before = fd_count(pid)
     idle = []
@@ -257,13 +272,13 @@ def run_idle(world, quick):
     settled = wait_until(lambda: fd_count(pid) <= before, 10)
     after = fd_count(pid)
     figure("lookups answered meanwhile", f"{len(receipts)} of {len(receipts) + missing}")
-    figure("longest stall (time to the receipt: median, max)",
-           f"{statistics.median(receipts) * 1000:.1f} ms, {max(receipts) * 1000:.1f} ms")
-    figure("time to the handled word (median, max)",
-           f"{statistics.median(handled) * 1000:.1f} ms, {max(handled) * 1000:.1f} ms")
+    def spread(values):
+        return f"{statistics.median(values) * 1000:.1f} ms, {max(values) * 1000:.1f} ms" if values else "none"
+    figure("longest stall (time to the receipt: median, max)", spread(receipts))
+    figure("time to the handled word (median, max)", spread(handled))
     figure("viewer descriptors: before, with the connections, afterwards", f"{before}, {during}, {after}")
     check(missing == 0, "the window kept answering")
-    check(settled and after <= before, f"{after - before} descriptors left open afterwards")
+    check(settled and after <= before, f"{max(after - before, 0)} descriptors left open afterwards")
 
 
 def run_launchers(world, quick):
@@ -463,6 +478,9 @@ def main():
     parser.add_argument("--quick", action="store_true")
     parser.add_argument("runs", nargs="*", metavar="RUN", help=", ".join(RUNS))
     args = parser.parse_args()
+    # This side holds a thousand connections at once.
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
     unknown = [run for run in args.runs if run not in RUNS]
     if unknown:
         parser.error(f"unknown runs: {', '.join(unknown)}")
