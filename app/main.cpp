@@ -5,6 +5,7 @@
 #include "LookupRequestServer.h"
 #include "MessageBoxes.h"
 #include "SettingsApiListStore.h"
+#include "TerminationSignals.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -41,6 +42,7 @@ int main(int, char** argv) {
     });
 
     CQuindServerApp app;
+    TerminationSignals termination(nullptr);
     {
         // Claimed before the window exists: launchers then wait for this viewer instead of starting one.
         quind::LookupRequestServer requests(nullptr);

@@ -142,5 +142,23 @@ TEST_F(ViewerProcessTest, TheNextViewerTakesOverTheSocketOfAKilledOne) {
     EXPECT_EQ(RunLauncher("Vector"), 0);
 }
 
+TEST_F(ViewerProcessTest, TerminationSignalEndsTheViewerAsClosingItsWindowDoes) {
+    const std::string settings = root_ + "/config/Tessal/Quind.conf";
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        const pid_t viewer = Spawn(QUINDSERVER_PATH, {});
+        ASSERT_EQ(WaitForListener(), viewer);
+        ASSERT_EQ(RunLauncher("Circle"), 0);
+        kill(viewer, signal);
+        int status = -1;
+        ASSERT_EQ(waitpid(viewer, &status, 0), viewer);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "signal " << signal;
+        EXPECT_FALSE(std::filesystem::exists(socketPath_)) << "signal " << signal;
+        std::ifstream in(settings);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("TextSize="), std::string::npos) << "settings written at the end: " << text;
+        EXPECT_NE(text.find("APIs="), std::string::npos) << "the API list is kept: " << text;
+    }
+}
+
 } // namespace
 } // namespace quind
