@@ -48,6 +48,7 @@ void TerminationSignals::onSignal() {
     char bytes[16];
     while (::read(pipe_[0], bytes, sizeof bytes) > 0) {
     }
+    requested_ = true;
     // Ends every event loop at once, a message box's or dialog's included; quit() would first ask the
     // windows to close, and an open dialog could keep the viewer running.
     QCoreApplication::exit(0);

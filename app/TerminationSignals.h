@@ -13,9 +13,13 @@ public:
     explicit TerminationSignals(QObject* parent);
     ~TerminationSignals() override;
 
+    // A signal that came while only a start-up dialog's loop ran must keep the main loop from starting.
+    bool requested() const { return requested_; }
+
 private:
     void onSignal();
 
     int pipe_[2] = {-1, -1};
     QSocketNotifier* notifier_ = nullptr;
+    bool requested_ = false;
 };

@@ -52,7 +52,8 @@ int main(int, char** argv) {
         app.InitInstance(frame);
         // The title is "Quindaloo" now: from here on launchers find this viewer.
         requests.Listen();
-        QApplication::exec();
+        if (!termination.requested())
+            QApplication::exec();
     }
     app.WriteSettings();
     return 0;

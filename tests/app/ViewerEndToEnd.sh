@@ -73,6 +73,8 @@ titled() { [ "$(xdotool getwindowname "$window")" = "$1" ]; }
 wait_for 30 titled "Quindaloo - Circle" || fail "title after getRadius: $(xdotool getwindowname "$window")"
 [ "$(windows '^Quindaloo' | wc -l)" -eq 1 ] || fail "a message box came up after the lookup"
 kill "${pids[-1]}"
+# It ends as when its window is closed; its status may carry a sanitizer's leak report.
+wait "${pids[-1]}" || true
 
 # A first start, with no settings at all: the API list comes up before the main window; closing it
 # (Escape) lets the viewer start without any documentation set.
@@ -87,4 +89,16 @@ dialog=$(windows '^Quindaloo - APIs To Be Searched$')
 xdotool windowfocus --sync "$dialog"
 xdotool key Escape
 wait_for 30 main_window_up || fail "no main window after the API list was closed"
-echo "2 passed, 0 failed"
+kill "${pids[-1]}"
+wait "${pids[-1]}" || true
+
+# A termination signal while the first start's API list is open ends the viewer; it must not go on
+# into its main loop.
+XDG_CONFIG_HOME=$work/first-config XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb \
+    "$bin/QuindServer" >"$work/viewer.log" 2>&1 &
+pids+=($!)
+wait_for 60 api_list_up || fail "no API list at the second first start"
+kill "${pids[-1]}"
+ended() { ! kill -0 "${pids[-1]}" 2>/dev/null; }
+wait_for 30 ended || fail "the viewer did not end on SIGTERM during the API list"
+echo "3 passed, 0 failed"
