@@ -67,7 +67,11 @@ protected:
                                            "QT_QPA_PLATFORM=offscreen"};
         for (char** entry = environ; *entry != nullptr; ++entry) {
             const std::string variable = *entry;
-            if (variable.rfind("XDG_", 0) != 0 && variable.rfind("QT_QPA_PLATFORM=", 0) != 0) {
+            if (variable.rfind("ASAN_OPTIONS=", 0) == 0) {
+                // Under the sanitizers the viewer gets the allowance every program of the browser engine
+                // gets: the engine's own sized deletes mismatch when its pages are destroyed.
+                variables.push_back(variable + ":new_delete_type_mismatch=0");
+            } else if (variable.rfind("XDG_", 0) != 0 && variable.rfind("QT_QPA_PLATFORM=", 0) != 0) {
                 variables.push_back(variable);
             }
         }
