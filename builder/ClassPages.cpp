@@ -145,16 +145,7 @@ void ParseClassList(std::string_view html, std::string_view pagePath, std::strin
     int italic = 0;
     std::string raw;
     std::size_t pos = 0;
-    while (pos < html.size()) {
-        const std::size_t lt = html.find('<', pos);
-        if (lt == std::string_view::npos)
-            break;
-        const std::optional<HtmlTag> tag = ReadTag(html, lt);
-        if (!tag) {
-            pos = SkipNonTag(html, lt);
-            continue;
-        }
-        pos = tag->end;
+    while (const std::optional<HtmlTag> tag = NextTag(html, pos)) {
         if (IsHeading(tag->name) && !tag->closing) {
             const std::string heading = decode.Text(TextUntilClose(html, pos, tag->name, raw, true));
             if (const std::string kind = KindFromHeading(heading); !kind.empty())
@@ -225,16 +216,7 @@ void ParseClassPage(std::string_view html, const DocItem& type, ItemSink& sink) 
     std::string anchor;
     std::string raw;
     std::size_t pos = 0;
-    while (pos < html.size()) {
-        const std::size_t lt = html.find('<', pos);
-        if (lt == std::string_view::npos)
-            break;
-        const std::optional<HtmlTag> tag = ReadTag(html, lt);
-        if (!tag) {
-            pos = SkipNonTag(html, lt);
-            continue;
-        }
-        pos = tag->end;
+    while (const std::optional<HtmlTag> tag = NextTag(html, pos)) {
         if (tag->closing)
             continue;
         if (EqualsIgnoreCase(tag->name, "script") || EqualsIgnoreCase(tag->name, "style")) {

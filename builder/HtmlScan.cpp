@@ -103,6 +103,21 @@ std::size_t SkipNonTag(std::string_view html, std::size_t pos) {
     return pos + 1;
 }
 
+std::optional<HtmlTag> NextTag(std::string_view html, std::size_t& pos) {
+    while (pos < html.size()) {
+        const std::size_t lt = html.find('<', pos);
+        if (lt == std::string_view::npos)
+            break;
+        if (std::optional<HtmlTag> tag = ReadTag(html, lt)) {
+            pos = tag->end;
+            return tag;
+        }
+        pos = SkipNonTag(html, lt);
+    }
+    pos = html.size();
+    return std::nullopt;
+}
+
 std::optional<std::string_view> Attribute(std::string_view attrs, std::string_view name) {
     std::size_t i = 0;
     while (i < attrs.size()) {

@@ -27,6 +27,9 @@ std::optional<HtmlTag> ReadTag(std::string_view html, std::size_t pos);
 // Where scanning goes on after a '<' that ReadTag refused: past a comment, else past the '<'.
 std::size_t SkipNonTag(std::string_view html, std::size_t pos);
 
+// The next tag at or after POS, past comments and stray '<'; POS moves just after it. Nothing at the end.
+std::optional<HtmlTag> NextTag(std::string_view html, std::size_t& pos);
+
 // The raw value of attribute NAME (ASCII case ignored), entities still encoded.
 std::optional<std::string_view> Attribute(std::string_view attrs, std::string_view name);
 
