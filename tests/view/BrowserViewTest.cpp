@@ -1,6 +1,7 @@
 #include "CApiListDlg.h"
 #include "CQuindServerView.h"
 #include "DesktopLinks.h"
+#include "PageScript.h"
 #include "QtPrinters.h"
 #include "QueryResolution.h"
 #include "ViewState.h"
@@ -94,17 +95,7 @@ protected:
         ResolveQuery(*view_, state_, word);
         return WaitForPage(done, suffix);
     }
-    QVariant RunScript(const QString& script) {
-        QVariant result;
-        QEventLoop wait;
-        view_->page()->runJavaScript(script, [&](const QVariant& value) {
-            result = value;
-            wait.quit();
-        });
-        QTimer::singleShot(kWaitMs, &wait, &QEventLoop::quit);
-        wait.exec();
-        return result;
-    }
+    QVariant RunScript(const QString& script) { return RunPageScript(view_->page(), script, kWaitMs); }
     QString ClassFrameAddress() {
         return RunScript(QStringLiteral(
                              "window.frames['classFrame'] ? window.frames['classFrame'].location.href : ''"))

@@ -4,6 +4,7 @@
 // connection that reaches it; the page reports which outside files it could read.
 #include "CQuindServerView.h"
 #include "DesktopLinks.h"
+#include "PageScript.h"
 #include "QtPrinters.h"
 #include "QueryResolution.h"
 #include "ViewState.h"
@@ -164,17 +165,7 @@ protected:
         SetDesktopOpener(previousOpener_);
     }
 
-    QVariant RunScript(const QString& script) {
-        QVariant result;
-        QEventLoop wait;
-        view_->page()->runJavaScript(script, [&](const QVariant& value) {
-            result = value;
-            wait.quit();
-        });
-        QTimer::singleShot(kWaitMs, &wait, &QEventLoop::quit);
-        wait.exec();
-        return result;
-    }
+    QVariant RunScript(const QString& script) { return RunPageScript(view_->page(), script, kWaitMs); }
     QJsonObject WaitForResults() {
         QElapsedTimer clock;
         clock.start();
